@@ -1,0 +1,3 @@
+#include "app/CodeBidon.h"
+
+QString CodeBidon;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The canister code of the current search: empty, or one of the two-letter
+// codes "Ag", "I2", "Hg", "Ba", "Fl", "CN", "As", "Ox", "Me", "ED", "ab".
+// Written by the selection screens and the pH screen, read by the canister
+// screen when it opens, cleared when it closes.
+extern QString CodeBidon;

@@ -1,0 +1,125 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QIcon>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+Application* g_application = nullptr;
+QString g_title;
+
+// Hints show after the pointer has rested half a second on a control.
+class HintStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+void PrepareProcess()
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+Application::Application(QApplication& qt)
+{
+    g_application = this;
+    // Closing a splash screen must not end the program; only the main
+    // window's Close does.
+    qt.setQuitOnLastWindowClosed(false);
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    qt.setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));
+}
+
+Application::~Application()
+{
+    DestroyForms();
+    g_application = nullptr;
+}
+
+Application* Application::current()
+{
+    return g_application;
+}
+
+void Application::setTitle(const QString& title)
+{
+    g_title = title;
+}
+
+QString Application::title() const
+{
+    return g_title;
+}
+
+QString ApplicationTitle()
+{
+    return g_title;
+}
+
+void Application::Run()
+{
+    if (m_mainForm == nullptr)
+        return;
+    m_mainForm->show();
+    QApplication::exec();
+}
+
+void Application::Terminate()
+{
+    QCoreApplication::quit();
+}
+
+void Application::DestroyForms()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    m_mainForm = nullptr;
+    m_forms.clear();
+}
+
+void Application::Halt(int exitCode)
+{
+    DestroyForms();
+    std::exit(exitCode);
+}
+
+int ScreenWidth()
+{
+    return QGuiApplication::primaryScreen()->geometry().width();
+}
+
+void SetBusyCursor(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+quint32 GetTickCount()
+{
+    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<quint32>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+}
+
+} // namespace platform

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Errors.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// Base of every screen: a top-level window laid out from its form, hidden
+// until shown, centred on the primary display at its first showing only.
+//
+// A screen opened with ShowModal runs its own loop inside the caller's click
+// handler; every other window stays visible but takes no input meanwhile.
+// Close on a modal screen only marks it closed: it closes when control next
+// comes back to its loop, so a handler may call Close and then open the next
+// screen on top.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Shows the screen on top of every other and runs its modal loop until
+    // its modal result is set; returns that result. Refuses a screen that is
+    // visible, disabled or already modal.
+    int ShowModal();
+
+    // Modal screen: sets the modal result to mrCancel. Main window: asks the
+    // application to terminate. Any other window: hides it.
+    void Close();
+
+    int modalResult() const { return m_modalResult; }
+    void setModalResult(int result);
+
+    // Moves the keyboard focus to a control of this screen. Refuses a
+    // control that is disabled or hidden.
+    void setActiveControl(QWidget* control);
+    QWidget* activeControl() const { return focusWidget(); }
+
+    bool isInModalLoop() const { return m_inModalLoop; }
+
+    // Whether mouse and keyboard input reach this window now: it is visible
+    // and no modal screen or error box stands above it.
+    bool takesInput() const;
+
+    // The ratio by which the layout was scaled for this display (1 at the
+    // design density).
+    double layoutRatio() const { return m_layoutRatio; }
+
+    // Runs once each time the screen is opened with ShowModal, after the
+    // window has appeared.
+    virtual void FormActivate() {}
+    // Runs when the modal loop ends.
+    virtual void FormClose() {}
+
+protected:
+    // Scales the layout made by the form to this display; called by each
+    // screen once its form is set up.
+    void finishLayout();
+
+    // Connects a button to its click handler. The button's modalResult
+    // property reaches the window before the handler runs.
+    template <class Screen>
+    void onClick(QAbstractButton* button, void (Screen::*handler)())
+    {
+        connectClick(button, [this, handler] { (static_cast<Screen*>(this)->*handler)(); });
+    }
+    // Connects a check box to its handler: it runs on every change of the
+    // box's state, by the user or by code.
+    template <class Screen>
+    void onChange(QCheckBox* box, void (Screen::*handler)())
+    {
+        connectChange(box, [this, handler] { (static_cast<Screen*>(this)->*handler)(); });
+    }
+    // Connects a radio button to its handler: it runs only when the button
+    // becomes checked, by the user or by code.
+    template <class Screen>
+    void onChecked(QRadioButton* radio, void (Screen::*handler)())
+    {
+        connectChecked(radio, [this, handler] { (static_cast<Screen*>(this)->*handler)(); });
+    }
+
+    void setVisible(bool visible) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void connectClick(QAbstractButton* button, std::function<void()> handler);
+    void connectChange(QCheckBox* box, std::function<void()> handler);
+    void connectChecked(QRadioButton* radio, std::function<void()> handler);
+    void centreOnDisplay();
+
+    int m_modalResult = mrNone;
+    bool m_inModalLoop = false;
+    bool m_shownBefore = false;
+    double m_layoutRatio = 1.0;
+};
+
+// Sets a radio button's or check box's state from code, as the screens'
+// handlers do: a radio button can be set unchecked although it is the one
+// checked in its group, and its tab stop follows its state.
+void SetChecked(QAbstractButton* button, bool checked);
+
+} // namespace platform

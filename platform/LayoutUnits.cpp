@@ -1,0 +1,37 @@
+#include "platform/LayoutUnits.h"
+
+#include <QFontMetrics>
+#include <QtMath>
+
+namespace platform {
+
+QFont DesignFont(int pixels)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+LayoutScale LayoutScaleFor(double dotsPerInch)
+{
+    const int windowFont = qRound(kDesignWindowFontPixels * dotsPerInch / kDesignDotsPerInch);
+    const int reference = QFontMetrics(DesignFont(kDesignWindowFontPixels)).height();
+    const int measured = QFontMetrics(DesignFont(windowFont)).height();
+    return {windowFont, measured == reference ? 1.0 : double(measured) / reference};
+}
+
+int ScaleLength(int length, double ratio)
+{
+    return qRound(length * ratio);
+}
+
+QRect ScaleRect(const QRect& rect, double ratio)
+{
+    const int left = ScaleLength(rect.left(), ratio);
+    const int top = ScaleLength(rect.top(), ratio);
+    const int right = ScaleLength(rect.left() + rect.width(), ratio);
+    const int bottom = ScaleLength(rect.top() + rect.height(), ratio);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+} // namespace platform
