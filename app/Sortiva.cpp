@@ -1,3 +1,7 @@
+// Sortiva: where a liquid mineral waste from practical work must go.
+
+#include "app/WorkingScreens.h"
+#include "app/splash/SplashSequence.h"
 #include "platform/Application.h"
 
 #include <QApplication>
@@ -6,7 +10,19 @@ int main(int argc, char** argv)
 {
     platform::PrepareProcess();
     QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sortiva"));
     platform::Application application(qtApplication);
+
+    platform::SetBusyCursor(true);
+    SplashScreens splash = RunSplashSequence();
+
     application.setTitle(QStringLiteral("Sortiva"));
+    CreateWorkingScreens(application);
+    // The splash screens are gone before the main window first shows.
+    TakeDownSplashScreens(splash);
+
+    platform::SetBusyCursor(false);
+    application.Run();
+    application.DestroyForms();
     return 0;
 }

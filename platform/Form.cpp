@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -60,8 +61,8 @@ int Form::ShowModal()
     // changing its look, and gives it back when this window is hidden.
     setWindowModality(Qt::ApplicationModal);
     show();
-    raise();
     activateWindow();
+    waitUntilActive();
 
     RunHandler([this] { FormActivate(); });
     m_modalResult = mrNone;
@@ -75,6 +76,27 @@ int Form::ShowModal()
     if (previouslyActive != nullptr && previouslyActive->isVisible())
         previouslyActive->activateWindow();
     return m_modalResult;
+}
+
+void Form::waitUntilActive()
+{
+    // The activation handler sees the screen as the user will: shown, active,
+    // its focus restored. The window manager activates it asynchronously; a
+    // manager that never does must not hang the program.
+    if (isActiveWindow())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    m_activationWait = &loop;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_activationWait = nullptr;
+}
+
+bool Form::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_activationWait != nullptr)
+        m_activationWait->quit();
+    return QWidget::event(event);
 }
 
 void Form::Close()
@@ -181,7 +203,7 @@ void Form::keyPressEvent(QKeyEvent* event)
     event->ignore();
 }
 
-void Form::connectClick(QAbstractButton* button, std::function<void()> handler)
+void Form::onClick(QAbstractButton* button, std::function<void()> handler)
 {
     connect(button, &QAbstractButton::clicked, this, [this, button, handler = std::move(handler)] {
         if (const int result = button->property("modalResult").toInt(); result != mrNone)
@@ -190,12 +212,12 @@ void Form::connectClick(QAbstractButton* button, std::function<void()> handler)
     });
 }
 
-void Form::connectChange(QCheckBox* box, std::function<void()> handler)
+void Form::onChange(QCheckBox* box, std::function<void()> handler)
 {
     connect(box, &QCheckBox::toggled, this, [handler = std::move(handler)](bool) { RunHandler(handler); });
 }
 
-void Form::connectChecked(QRadioButton* radio, std::function<void()> handler)
+void Form::onChecked(QRadioButton* radio, std::function<void()> handler)
 {
     // A radio button is a tab stop only while it is checked.
     radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -204,6 +226,15 @@ void Form::connectChecked(QRadioButton* radio, std::function<void()> handler)
         if (checked)
             RunHandler(handler);
     });
+}
+
+void SetEnabled(QWidget* control, bool enabled)
+{
+    // Qt would move the focus on to the next control; the screens rely on a
+    // disabled VALIDER taking the focus with it.
+    if (!enabled && control->window()->focusWidget() == control)
+        control->clearFocus();
+    control->setEnabled(enabled);
 }
 
 void SetChecked(QAbstractButton* button, bool checked)

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -68,36 +69,35 @@ protected:
 
     // Connects a button to its click handler. The button's modalResult
     // property reaches the window before the handler runs.
+    void onClick(QAbstractButton* button, std::function<void()> handler);
+    // Connects a check box to its handler: it runs on every change of the
+    // box's state, by the user or by code.
+    void onChange(QCheckBox* box, std::function<void()> handler);
+    // Connects a radio button to its handler: it runs only when the button
+    // becomes checked, by the user or by code.
+    void onChecked(QRadioButton* radio, std::function<void()> handler);
+
     template <class Screen>
     void onClick(QAbstractButton* button, void (Screen::*handler)())
     {
-        connectClick(button, [this, handler] { (static_cast<Screen*>(this)->*handler)(); });
+        onClick(button, [this, handler] { (static_cast<Screen*>(this)->*handler)(); });
     }
-    // Connects a check box to its handler: it runs on every change of the
-    // box's state, by the user or by code.
-    template <class Screen>
-    void onChange(QCheckBox* box, void (Screen::*handler)())
-    {
-        connectChange(box, [this, handler] { (static_cast<Screen*>(this)->*handler)(); });
-    }
-    // Connects a radio button to its handler: it runs only when the button
-    // becomes checked, by the user or by code.
     template <class Screen>
     void onChecked(QRadioButton* radio, void (Screen::*handler)())
     {
-        connectChecked(radio, [this, handler] { (static_cast<Screen*>(this)->*handler)(); });
+        onChecked(radio, [this, handler] { (static_cast<Screen*>(this)->*handler)(); });
     }
 
+    bool event(QEvent* event) override;
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void connectClick(QAbstractButton* button, std::function<void()> handler);
-    void connectChange(QCheckBox* box, std::function<void()> handler);
-    void connectChecked(QRadioButton* radio, std::function<void()> handler);
     void centreOnDisplay();
+    void waitUntilActive();
 
+    QEventLoop* m_activationWait = nullptr;
     int m_modalResult = mrNone;
     bool m_inModalLoop = false;
     bool m_shownBefore = false;
@@ -108,5 +108,9 @@ private:
 // handlers do: a radio button can be set unchecked although it is the one
 // checked in its group, and its tab stop follows its state.
 void SetChecked(QAbstractButton* button, bool checked);
+
+// Enables or disables a control from code. Disabling the control that has
+// the focus leaves its screen with no focus at all: Enter then does nothing.
+void SetEnabled(QWidget* control, bool enabled);
 
 } // namespace platform

@@ -1,0 +1,25 @@
+#include "app/WorkingScreens.h"
+
+#include "outcomes/Bidon_Tox.h"
+#include "outcomes/Egout.h"
+#include "platform/Application.h"
+#include "screens/Bidon_Met.h"
+#include "screens/Bidon_Ox.h"
+#include "screens/Bidon_ac_b.h"
+#include "screens/Esp_met.h"
+#include "screens/Esp_oxy.h"
+#include "screens/Esp_tox.h"
+#include "screens/Tox_o_n.h"
+
+void CreateWorkingScreens(platform::Application& application)
+{
+    application.CreateForm(Form1);
+    application.CreateForm(Form11);
+    application.CreateForm(Form2);
+    application.CreateForm(Form4);
+    application.CreateForm(Form5);
+    application.CreateForm(Form3);
+    application.CreateForm(Form6);
+    application.CreateForm(Form7);
+    application.CreateForm(Form8);
+}

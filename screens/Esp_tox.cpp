@@ -1,0 +1,59 @@
+#include "screens/Esp_tox.h"
+
+#include "app/CodeBidon.h"
+#include "outcomes/Bidon_Tox.h"
+
+TForm6* Form6 = nullptr;
+
+TForm6::TForm6(QWidget* parent) : Form(parent)
+{
+    ui.setupUi(this);
+    finishLayout();
+    const std::pair<QRadioButton*, QString> species[] = {
+        {ui.RadioButton1, QStringLiteral("Ag")}, {ui.RadioButton2, QStringLiteral("I2")},
+        {ui.RadioButton3, QStringLiteral("Hg")}, {ui.RadioButton4, QStringLiteral("Ba")},
+        {ui.RadioButton5, QStringLiteral("Fl")}, {ui.RadioButton6, QStringLiteral("CN")},
+        {ui.RadioButton7, QStringLiteral("As")},
+    };
+    for (const auto& [radio, code] : species)
+        onChecked(radio, [this, code] { SpeciesChosen(code); });
+    onClick(ui.BitBtn3, &TForm6::BitBtn3Click);
+    onClick(ui.BitBtn2, &TForm6::BitBtn2Click);
+}
+
+void TForm6::FormActivate()
+{
+    CodeBidon.clear();
+    platform::SetEnabled(ui.BitBtn3, false);
+    ClearSpecies();
+}
+
+// A species chosen: its code replaces any other, and Enter now validates.
+void TForm6::SpeciesChosen(const QString& code)
+{
+    CodeBidon = code;
+    platform::SetEnabled(ui.BitBtn3, true);
+    setActiveControl(ui.BitBtn3);
+}
+
+// VALIDER: the code stays for the canister screen to read.
+void TForm6::BitBtn3Click()
+{
+    ClearSpecies();
+    Close();
+    Form2->ShowModal();
+}
+
+// ANNULER
+void TForm6::BitBtn2Click()
+{
+    ClearSpecies();
+    Close();
+}
+
+void TForm6::ClearSpecies()
+{
+    for (QRadioButton* radio : {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3, ui.RadioButton4,
+                                ui.RadioButton5, ui.RadioButton6, ui.RadioButton7})
+        platform::SetChecked(radio, false);
+}
