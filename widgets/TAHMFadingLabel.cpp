@@ -1,0 +1,187 @@
+#include "widgets/TAHMFadingLabel.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMinimumColours = 2;
+
+// The time between two steps for a requested speed: no faster than a frame.
+int stepLengthFor(int fadeSpeed)
+{
+    return fadeSpeed > 0 ? qMax(fadeSpeed, TAHMFadingLabel::kFrameMilliseconds) : 0;
+}
+
+} // namespace
+
+TAHMFadingLabel::TAHMFadingLabel(QWidget* parent) : QWidget(parent), m_clock(this, [this] { step(); })
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_clock.setStepLength(stepLengthFor(m_fadeSpeed));
+}
+
+void TAHMFadingLabel::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    fitToText();
+    update();
+}
+
+void TAHMFadingLabel::setFade(bool fade)
+{
+    m_fade = fade;
+    updateTicking();
+    update();
+}
+
+void TAHMFadingLabel::setFadeAllTheTime(bool endless)
+{
+    m_fadeAllTheTime = endless;
+    updateTicking();
+    update();
+}
+
+void TAHMFadingLabel::setShowing(bool showing)
+{
+    m_showing = showing;
+    updateTicking();
+    update();
+}
+
+void TAHMFadingLabel::setBetweenColors(int colours)
+{
+    m_colours = qMax(colours, kMinimumColours);
+    updateTicking();
+    update();
+}
+
+void TAHMFadingLabel::setFadeSpeed(int milliseconds)
+{
+    m_fadeSpeed = milliseconds;
+    m_clock.setStepLength(stepLengthFor(milliseconds));
+    updateTicking();
+    update();
+}
+
+void TAHMFadingLabel::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    fitToText();
+}
+
+int TAHMFadingLabel::fadeStepAfter(qint64 steps, int colours, bool startShown, bool endless)
+{
+    const int full = qMax(colours, kMinimumColours) - 1;
+    if (!endless)
+        return int(startShown ? qMax<qint64>(full - steps, 0) : qMin<qint64>(steps, full));
+    if (steps == 0)
+        return startShown ? full : 0;
+    // For ever the fade swings between step 1 and the full colour. Position
+    // 0 of a swing is step 1 going up, position full - 1 the full colour.
+    const qint64 swing = 2 * (full - 1);
+    if (swing == 0)
+        return full;
+    const qint64 position = ((startShown ? full - 1 : -1) + steps) % swing;
+    return int(position < full ? 1 + position : 2 * full - 1 - position);
+}
+
+QColor TAHMFadingLabel::fadeColour(const QColor& background, const QColor& full, int step, int colours)
+{
+    const int span = qMax(colours, kMinimumColours) - 1;
+    const auto channel = [step, span](int from, int to) {
+        return from + int(std::lround(double(step) * (to - from) / span));
+    };
+    return QColor(channel(background.red(), full.red()), channel(background.green(), full.green()),
+                  channel(background.blue(), full.blue()));
+}
+
+int TAHMFadingLabel::currentStep() const
+{
+    return fadeStepAfter(m_fade ? m_clock.steps() : 0, m_colours, m_showing, m_fadeAllTheTime);
+}
+
+QRect TAHMFadingLabel::textRect() const
+{
+    return QRect(QPoint(0, 0), sizeHint()).intersected(rect());
+}
+
+void TAHMFadingLabel::setTimeSource(widgets::AnimationClock::TimeSource source)
+{
+    m_clock.setTimeSource(std::move(source));
+    updateTicking();
+    update();
+}
+
+QSize TAHMFadingLabel::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    return QSize(metrics.horizontalAdvance(m_text), metrics.height());
+}
+
+void TAHMFadingLabel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QColor background = palette().color(QPalette::Window);
+    painter.fillRect(event->rect(), background);
+    const QColor colour = fadeColour(background, palette().color(QPalette::WindowText), currentStep(), m_colours);
+    // Letters in the background colour would still leave traces of their
+    // smoothed edges; a hidden caption draws none.
+    if (colour == background)
+        return;
+    painter.setPen(colour);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_text);
+}
+
+void TAHMFadingLabel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+}
+
+void TAHMFadingLabel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTicking();
+}
+
+void TAHMFadingLabel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_clock.setTicking(false);
+}
+
+void TAHMFadingLabel::step()
+{
+    // Only the letters change colour: the background around them stays.
+    update(textRect());
+    if (!stillFading())
+        m_clock.setTicking(false);
+}
+
+bool TAHMFadingLabel::stillFading() const
+{
+    if (!m_fade || m_clock.stepLength() <= 0)
+        return false;
+    if (m_fadeAllTheTime)
+        return true;
+    const int finalStep = m_showing ? 0 : m_colours - 1;
+    return currentStep() != finalStep;
+}
+
+void TAHMFadingLabel::updateTicking()
+{
+    m_clock.setTicking(isVisible() && stillFading());
+}
+
+void TAHMFadingLabel::fitToText()
+{
+    updateGeometry();
+    if (m_autoSize)
+        resize(sizeHint());
+}

@@ -1,0 +1,106 @@
+#include "widgets/TAHMLed.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kBoxSide = 15;
+constexpr int kDefaultInterval = 200;
+const QColor kOutline(0x80, 0x80, 0x80);
+
+} // namespace
+
+TAHMLed::TAHMLed(QWidget* parent) : QWidget(parent), m_clock(this, [this] { update(); })
+{
+    setFixedSize(kBoxSide, kBoxSide);
+    m_clock.setStepLength(kDefaultInterval);
+    setAccessibleName(QStringLiteral("voyant"));
+}
+
+void TAHMLed::setLedOn(bool on)
+{
+    m_ledOn = on;
+    update();
+}
+
+void TAHMLed::setLedOnColor(const QColor& colour)
+{
+    m_ledOnColor = colour;
+    update();
+}
+
+void TAHMLed::setLedOffColor(const QColor& colour)
+{
+    m_ledOffColor = colour;
+    update();
+}
+
+void TAHMLed::setLedShadow(const QColor& colour)
+{
+    m_ledShadow = colour;
+    update();
+}
+
+void TAHMLed::setInterval(int milliseconds)
+{
+    m_clock.setStepLength(milliseconds);
+    updateTicking();
+    update();
+}
+
+void TAHMLed::setBlinking(bool blinking)
+{
+    m_blinking = blinking;
+    updateTicking();
+    update();
+}
+
+bool TAHMLed::litAfter(bool startsOn, qint64 intervals)
+{
+    return startsOn != (intervals % 2 == 1);
+}
+
+bool TAHMLed::isLit() const
+{
+    return m_blinking ? litAfter(m_ledOn, m_clock.steps()) : m_ledOn;
+}
+
+void TAHMLed::setTimeSource(widgets::AnimationClock::TimeSource source)
+{
+    m_clock.setTimeSource(std::move(source));
+    update();
+}
+
+QSize TAHMLed::sizeHint() const
+{
+    return QSize(kBoxSide, kBoxSide);
+}
+
+void TAHMLed::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kOutline, 1));
+    painter.setBrush(isLit() ? m_ledOnColor : m_ledOffColor);
+    // Pixels 2 to 13: the outline runs through their centres.
+    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
+}
+
+void TAHMLed::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTicking();
+}
+
+void TAHMLed::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_clock.setTicking(false);
+}
+
+void TAHMLed::updateTicking()
+{
+    m_clock.setTicking(isVisible() && m_blinking && interval() > 0);
+}

@@ -1,0 +1,177 @@
+#include "widgets/TMagicLabel.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kDefaultBlinkSpeed = 250;
+
+} // namespace
+
+TMagicLabel::TMagicLabel(QWidget* parent) : QWidget(parent), m_clock(this, [this] { update(); })
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_clock.setStepLength(kDefaultBlinkSpeed);
+}
+
+void TMagicLabel::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void TMagicLabel::setBlink(bool blink)
+{
+    m_blink = blink;
+    updateTicking();
+    update();
+}
+
+void TMagicLabel::setBlinkSpeed(int milliseconds)
+{
+    m_clock.setStepLength(milliseconds);
+    updateTicking();
+    update();
+}
+
+void TMagicLabel::setBlinkColor(const QColor& colour)
+{
+    m_blinkColor = colour;
+    update();
+}
+
+void TMagicLabel::setBlinkTopColor(const QColor& colour)
+{
+    m_blinkTopColor = colour;
+    update();
+}
+
+void TMagicLabel::setBlinkBottomColor(const QColor& colour)
+{
+    m_blinkBottomColor = colour;
+    update();
+}
+
+void TMagicLabel::setBlinkTransparent(bool transparent)
+{
+    m_blinkTransparent = transparent;
+    update();
+}
+
+void TMagicLabel::setRaisedTop(bool raised)
+{
+    m_raisedTop = raised;
+    updateGeometry();
+    update();
+}
+
+void TMagicLabel::setRaisedBottom(bool raised)
+{
+    m_raisedBottom = raised;
+    updateGeometry();
+    update();
+}
+
+void TMagicLabel::setRaisedTopColor(const QColor& colour)
+{
+    m_raisedTopColor = colour;
+    update();
+}
+
+void TMagicLabel::setRaisedBottomColor(const QColor& colour)
+{
+    m_raisedBottomColor = colour;
+    update();
+}
+
+void TMagicLabel::setRaisedTopDistance(int pixels)
+{
+    m_raisedTopDistance = qMax(pixels, 0);
+    updateGeometry();
+    update();
+}
+
+void TMagicLabel::setRaisedBottomDistance(int pixels)
+{
+    m_raisedBottomDistance = qMax(pixels, 0);
+    updateGeometry();
+    update();
+}
+
+void TMagicLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+bool TMagicLabel::blinkPhaseAfter(qint64 phases)
+{
+    return phases % 2 == 1;
+}
+
+bool TMagicLabel::inBlinkPhase() const
+{
+    return m_blink && blinkPhaseAfter(m_clock.steps());
+}
+
+void TMagicLabel::setTimeSource(widgets::AnimationClock::TimeSource source)
+{
+    m_clock.setTimeSource(std::move(source));
+    update();
+}
+
+QSize TMagicLabel::sizeHint() const
+{
+    const int offsets = topOffset() + bottomOffset();
+    const QFontMetrics metrics = fontMetrics();
+    return QSize(metrics.horizontalAdvance(m_text) + offsets, metrics.height() + offsets);
+}
+
+void TMagicLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+
+    const bool blinking = inBlinkPhase();
+    if (blinking && m_blinkTransparent)
+        return;
+
+    const int t = topOffset();
+    const int b = bottomOffset();
+    const int w = width();
+    const int h = height();
+    const int flags = int(m_alignment) | Qt::AlignTop | Qt::TextWordWrap;
+    const auto drawCopy = [&](const QRect& box, const QColor& colour) {
+        painter.save();
+        painter.setClipRect(box);
+        painter.setPen(colour);
+        painter.drawText(box, flags, m_text);
+        painter.restore();
+    };
+    // Bottom copy first and main text last, so the text lies on its copies.
+    if (m_raisedBottom)
+        drawCopy(QRect(QPoint(t + b, t + b), QPoint(w - 1, h - 1)), blinking ? m_blinkBottomColor : m_raisedBottomColor);
+    if (m_raisedTop)
+        drawCopy(QRect(QPoint(0, 0), QPoint(w - t - b - 1, h - t - b - 1)), blinking ? m_blinkTopColor : m_raisedTopColor);
+    drawCopy(QRect(QPoint(t, t), QPoint(w - b - 1, h - b - 1)),
+             blinking ? m_blinkColor : palette().color(QPalette::WindowText));
+}
+
+void TMagicLabel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTicking();
+}
+
+void TMagicLabel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_clock.setTicking(false);
+}
+
+void TMagicLabel::updateTicking()
+{
+    m_clock.setTicking(isVisible() && m_blink && blinkSpeed() > 0);
+}

@@ -1,0 +1,124 @@
+#include "widgets/TRxClock.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+constexpr int kFrameWidth = 2; // a raised and a sunken line
+constexpr int kMillisecondsPerSecond = 1000;
+
+// A one-pixel frame along the edges of a rectangle: top and left in one
+// colour, bottom and right in another.
+void drawFrame(QPainter& painter, const QRect& edges, const QColor& topLeft, const QColor& bottomRight)
+{
+    painter.fillRect(QRect(edges.left(), edges.top(), edges.width(), 1), topLeft);
+    painter.fillRect(QRect(edges.left(), edges.top(), 1, edges.height()), topLeft);
+    painter.fillRect(QRect(edges.left(), edges.bottom(), edges.width(), 1), bottomRight);
+    painter.fillRect(QRect(edges.right(), edges.top(), 1, edges.height()), bottomRight);
+}
+
+} // namespace
+
+TRxClock::TRxClock(QWidget* parent) : QWidget(parent), m_text(clockText(m_now())), m_timer(new QTimer(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(m_text);
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        refresh();
+        armForNextSecond();
+    });
+}
+
+QString TRxClock::clockText(const QTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QRect TRxClock::faceRect() const
+{
+    return rect().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+}
+
+QRect TRxClock::characterRect(int index) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int cellWidth = metrics.horizontalAdvance(QLatin1Char('8'));
+    const QRect face = faceRect();
+    const int left = face.left() + (face.width() - cellWidth * int(m_text.size())) / 2;
+    const int top = face.top() + (face.height() - metrics.height()) / 2;
+    return QRect(left + index * cellWidth, top, cellWidth, metrics.height());
+}
+
+void TRxClock::setTimeSource(TimeSource source)
+{
+    m_now = std::move(source);
+    refresh();
+    if (m_timer->isActive())
+        armForNextSecond();
+}
+
+QSize TRxClock::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int margin = metrics.horizontalAdvance(QLatin1Char('8')) / 2;
+    const int textWidth = metrics.horizontalAdvance(QLatin1Char('8')) * int(m_text.size());
+    return QSize(textWidth + 2 * (kFrameWidth + margin), metrics.height() + 2 * (kFrameWidth + margin / 2));
+}
+
+void TRxClock::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QColor light = colours.color(QPalette::Light);
+    const QColor dark = colours.color(QPalette::Dark);
+    drawFrame(painter, rect(), light, dark);
+    drawFrame(painter, rect().adjusted(1, 1, -1, -1), dark, light);
+    const QRect face = faceRect();
+    painter.fillRect(face, colours.color(QPalette::Window));
+    painter.setClipRect(face);
+    painter.setPen(colours.color(QPalette::WindowText));
+    for (int index = 0; index < m_text.size(); ++index)
+        painter.drawText(characterRect(index), Qt::AlignCenter, QString(m_text.at(index)));
+}
+
+void TRxClock::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+    armForNextSecond();
+}
+
+void TRxClock::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
+}
+
+void TRxClock::refresh()
+{
+    const QString now = clockText(m_now());
+    if (now == m_text)
+        return;
+    if (now.size() != m_text.size()) {
+        m_text = now;
+        update();
+    } else {
+        for (int index = 0; index < now.size(); ++index) {
+            if (now.at(index) != m_text.at(index))
+                update(characterRect(index));
+        }
+        m_text = now;
+    }
+    setAccessibleName(m_text);
+}
+
+void TRxClock::armForNextSecond()
+{
+    // Read again at each wake-up, so that a clock set forwards or backwards
+    // is followed from the next second on and the wake-ups keep in step with
+    // the seconds of the time of day.
+    m_timer->start(kMillisecondsPerSecond - m_now().msec());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QTime>
+#include <QWidget>
+
+#include <functional>
+
+class QTimer;
+
+// A digital clock: the local time as HH:MM:SS, 24-hour, in a raised frame
+// with a sunken frame just inside it. Each character stands centred in a
+// cell as wide as the digit 8, so nothing moves as the time changes, and each
+// second repaints only the characters that changed.
+class TRxClock : public QWidget {
+    Q_OBJECT
+
+public:
+    using TimeSource = std::function<QTime()>;
+
+    explicit TRxClock(QWidget* parent = nullptr);
+
+    // The face's text for a time of day.
+    static QString clockText(const QTime& time);
+
+    // The text on the face now.
+    QString text() const { return m_text; }
+    // The cell of the character at the given place of the text.
+    QRect characterRect(int index) const;
+
+    // Reads the time of day from another source from now on.
+    void setTimeSource(TimeSource source);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QRect faceRect() const;
+    // Reads the time and repaints what changed since the last reading.
+    void refresh();
+    // Wakes at the start of the next second of the time source.
+    void armForNextSecond();
+
+    TimeSource m_now = [] { return QTime::currentTime(); };
+    QString m_text;
+    QTimer* m_timer; // owned by this widget
+};
