@@ -1,0 +1,54 @@
+#include "app/splash/SplashSequence.h"
+
+#include "app/WaitSeconds.h"
+
+namespace {
+
+constexpr double kSecondsPerScreen = 3.1;
+
+void bringToFront(platform::Form& screen)
+{
+    screen.show();
+    screen.raise();
+    screen.activateWindow();
+}
+
+// Paints at once what is waiting to be painted. A screen the user has closed
+// has no window left to paint.
+void paintNow(platform::Form& screen)
+{
+    if (screen.isVisible())
+        screen.repaint();
+}
+
+template <class Screen>
+void takeDown(std::unique_ptr<Screen>& screen)
+{
+    if (screen == nullptr)
+        return;
+    screen->hide();
+    screen.reset();
+}
+
+} // namespace
+
+SplashScreens RunSplashSequence(const std::function<quint32()>& tickCounter)
+{
+    SplashScreens screens;
+    screens.credits = std::make_unique<TForm9>();
+    bringToFront(*screens.credits);
+    WaitSeconds(kSecondsPerScreen, tickCounter);
+    paintNow(*screens.credits);
+
+    screens.intro = std::make_unique<TForm17>();
+    bringToFront(*screens.intro);
+    WaitSeconds(kSecondsPerScreen, tickCounter);
+    paintNow(*screens.intro);
+    return screens;
+}
+
+void TakeDownSplashScreens(SplashScreens& screens)
+{
+    takeDown(screens.credits);
+    takeDown(screens.intro);
+}
