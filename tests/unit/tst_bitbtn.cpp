@@ -171,7 +171,6 @@ class TestBitBtn : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void resourcesLoad_data();
     void resourcesLoad();
     void glyphImagesAndTransparency_data();
@@ -191,13 +190,6 @@ private slots:
     void accessibleNameIsSpokenCaption_data();
     void accessibleNameIsSpokenCaption();
 };
-
-void TestBitBtn::initTestCase()
-{
-    // The pictures are compiled into a static library, whose resource
-    // initialiser the linker keeps only when something refers to it.
-    Q_INIT_RESOURCE(sortiva);
-}
 
 void TestBitBtn::resourcesLoad_data()
 {
