@@ -44,6 +44,19 @@ void applyDesignSettings(QWidget* control, double ratio)
     }
 }
 
+// Some check boxes and radio buttons of the design are shorter than a line of
+// their font, whose letters would then lose their tops and tails: such a
+// control grows to its line height about the same middle line.
+void keepTextWhole(QWidget* control)
+{
+    if (qobject_cast<QCheckBox*>(control) == nullptr && qobject_cast<QRadioButton*>(control) == nullptr)
+        return;
+    const int needed = control->sizeHint().height();
+    const QRect place = control->geometry();
+    if (place.height() < needed)
+        control->setGeometry(place.x(), place.y() - (needed - place.height()) / 2, place.width(), needed);
+}
+
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
@@ -145,8 +158,10 @@ void Form::finishLayout()
     }
     // Fonts after geometry: a control that sizes itself to its text does so
     // with its final font.
-    for (QWidget* control : controls)
+    for (QWidget* control : controls) {
         applyDesignSettings(control, m_layoutRatio);
+        keepTextWhole(control);
+    }
     resize(ScaleLength(client.width(), m_layoutRatio), ScaleLength(client.height(), m_layoutRatio));
     setWindowIcon(QIcon(QStringLiteral(":/icons/screen.xpm")));
 }
