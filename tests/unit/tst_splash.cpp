@@ -112,13 +112,6 @@ class SplashTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The pictures are compiled into a static library, whose resource
-        // initialiser the linker keeps only when something refers to it.
-        Q_INIT_RESOURCE(sortiva);
-    }
-
     void waitEndsAtTheFirstReadingPastItsLength_data()
     {
         QTest::addColumn<quint32>("start");
