@@ -107,9 +107,21 @@ void Form::waitUntilActive()
 
 bool Form::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_activationWait != nullptr)
-        m_activationWait->quit();
+    if (event->type() == QEvent::WindowActivate) {
+        rememberFrame();
+        if (m_activationWait != nullptr)
+            m_activationWait->quit();
+    }
     return QWidget::event(event);
+}
+
+void Form::rememberFrame() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (outer != inner)
+        g_knownFrame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 void Form::Close()
@@ -173,13 +185,6 @@ void Form::setVisible(bool visible)
         centreOnDisplay();
     }
     QWidget::setVisible(visible);
-    if (visible) {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        if (outer != inner)
-            g_knownFrame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
 }
 
 void Form::centreOnDisplay()

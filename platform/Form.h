@@ -95,6 +95,7 @@ protected:
 
 private:
     void centreOnDisplay();
+    void rememberFrame() const;
     void waitUntilActive();
 
     QEventLoop* m_activationWait = nullptr;
