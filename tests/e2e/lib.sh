@@ -1,0 +1,441 @@
+# Drives the real program in an X server of the test's own, as a person
+# would: windows found by their exact titles, clicks at client-area
+# coordinates, typed keys, screenshots read pixel by pixel, exit codes.
+#
+# Sourced by every tests/e2e/test_*.sh. ctest gives SORTIVA_BIN (the program),
+# SORTIVA_PICTURE_DIR (the canister pictures) and SORTIVA_ARTIFACTS (where the
+# screenshots go, one folder per test).
+
+set -euo pipefail
+shopt -s inherit_errexit
+
+: "${SORTIVA_BIN:?the program to test; run this through ctest}"
+: "${SORTIVA_PICTURE_DIR:?the folder of the canister pictures; run this through ctest}"
+: "${SORTIVA_ARTIFACTS:?the folder for screenshots; run this through ctest}"
+
+source "$(dirname "${BASH_SOURCE[0]}")/screens.sh"
+
+E2E_TEST=$(basename "$0" .sh)
+E2E_STARTED_MS=$(date +%s%3N)
+E2E_SHOTS="$SORTIVA_ARTIFACTS/$E2E_TEST"
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/sortiva-e2e.XXXXXX")
+chmod 700 "$E2E_TMP"
+rm -rf "$E2E_SHOTS"
+mkdir -p "$E2E_SHOTS"
+
+# The display's size: the canister screen places its picture by it.
+readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
+# How long a person waits for a window before calling it lost (seconds).
+# A start takes two splash screens of 3.1 s each.
+readonly START_TIMEOUT=40 WINDOW_TIMEOUT=10
+
+XVFB_PID="" OPENBOX_PID="" PROGRAM_PID="" MAIN_WINDOW="" PROGRAM_DIR="" PROGRAM_STARTED_MS=0
+E2E_BACKGROUND_PIDS=()
+E2E_RUN_COUNT=0
+
+log() { printf '[%s %6.1f s] %s\n' "$E2E_TEST" "$(( $(now_ms) - E2E_STARTED_MS ))e-3" "$*" >&2; }
+
+now_ms() { date +%s%3N; }
+
+# Ends the test as failed, with a screenshot of what the display showed.
+fail()
+{
+    log "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ]; then
+        log "visible windows, bottom to top:"
+        visible_titles | sed 's/^/    "/; s/$/"/' >&2 || true
+        screenshot failure >/dev/null 2>&1 || true
+    fi
+    exit 1
+}
+
+e2e_cleanup()
+{
+    local status=$?
+    local pid code=0
+    if [ -n "$PROGRAM_PID" ] && program_ended; then
+        wait "$PROGRAM_PID" || code=$?
+        log "the program had ended with exit code $code"
+        PROGRAM_PID=""
+    fi
+    for pid in "$PROGRAM_PID" "${E2E_BACKGROUND_PIDS[@]}" "$OPENBOX_PID" "$XVFB_PID"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    for pid in "$PROGRAM_PID" "${E2E_BACKGROUND_PIDS[@]}" "$OPENBOX_PID" "$XVFB_PID"; do
+        [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
+    done
+    if [ "$status" -ne 0 ] && [ -n "$PROGRAM_DIR" ] && [ -s "$PROGRAM_DIR.log" ]; then
+        log "the program's output:"
+        sed 's/^/    /' "$PROGRAM_DIR.log" >&2
+    fi
+    rm -rf "$E2E_TMP"
+    [ "$status" -eq 0 ] && log "PASS" || log "screenshots in $E2E_SHOTS"
+    exit "$status"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Waits until a command succeeds, polling; fails after the given seconds.
+# usage: wait_for SECONDS WHAT COMMAND...
+wait_for()
+{
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$(( $(now_ms) + seconds * 1000 ))
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "waited ${seconds} s for $what"
+        sleep 0.05
+    done
+}
+
+# --- The X server and the window manager ------------------------------------
+
+# Starts an X server on a display number of its own choosing, so that tests
+# run side by side never collide, and openbox on it.
+start_display()
+{
+    local ready="$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+        3>"$ready" >"$E2E_TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_for 20 "the X server to start" grep -q '^[0-9]' "$ready"
+    export DISPLAY=":$(head -n1 "$ready")"
+
+    # openbox's own defaults (close on Alt+F4, click to focus), not a user's.
+    export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    openbox >"$E2E_TMP/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    wait_for 20 "openbox to manage the display" window_manager_running
+    log "display $DISPLAY ready"
+}
+
+window_manager_running()
+{
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# --- The program -------------------------------------------------------------
+
+# Starts the program in a fresh working folder that holds copies of the
+# canister pictures, at the design's density so that every screen has the
+# design's pixel layout.
+start_program()
+{
+    E2E_RUN_COUNT=$(( E2E_RUN_COUNT + 1 ))
+    PROGRAM_DIR="$E2E_TMP/run$E2E_RUN_COUNT"
+    mkdir -p "$PROGRAM_DIR"
+    cp "$SORTIVA_PICTURE_DIR"/Bidon_*.BMP "$PROGRAM_DIR"/
+    park_pointer
+    PROGRAM_STARTED_MS=$(now_ms)
+    ( cd "$PROGRAM_DIR" &&
+      exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
+          QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 "$SORTIVA_BIN" ) >"$PROGRAM_DIR.log" 2>&1 &
+    PROGRAM_PID=$!
+    log "run $E2E_RUN_COUNT: started the program (pid $PROGRAM_PID)"
+}
+
+# Milliseconds since the program was started.
+since_start_ms() { echo $(( $(now_ms) - PROGRAM_STARTED_MS )); }
+
+program_running()
+{
+    local state
+    [ -n "$PROGRAM_PID" ] && state=$(cut -d' ' -f3 "/proc/$PROGRAM_PID/stat" 2>/dev/null) && [ "$state" != Z ]
+}
+
+program_ended() { ! program_running; }
+
+# Waits for the program to end and checks its exit code.
+# usage: expect_exit_code CODE
+expect_exit_code()
+{
+    local expected=$1 code=0
+    wait_for "$WINDOW_TIMEOUT" "the program to end" program_ended
+    wait "$PROGRAM_PID" || code=$?
+    PROGRAM_PID=""
+    [ "$code" -eq "$expected" ] || fail "the program ended with exit code $code, expected $expected"
+    log "the program ended with exit code $code"
+}
+
+# Starts the program and waits for its main window, alone on the display
+# and active; MAIN_WINDOW is then its id.
+start_to_main_screen()
+{
+    start_program
+    MAIN_WINDOW=$(find_window "$MAIN_TITLE" "$START_TIMEOUT")
+    log "the main window showed $(since_start_ms) ms after the start"
+    expect_only_visible "$MAIN_TITLE"
+    wait_active "$MAIN_WINDOW"
+}
+
+# --- Windows -----------------------------------------------------------------
+
+# A title as an extended regular expression that matches it alone.
+title_pattern()
+{
+    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')"
+}
+
+# The id of the visible window with exactly this title, or nothing.
+visible_window() { xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null | head -n1; }
+
+# Waits for the visible window with exactly this title; prints its id.
+# usage: find_window TITLE [SECONDS]
+find_window()
+{
+    local title=$1 seconds=${2:-$WINDOW_TIMEOUT} window=""
+    local deadline=$(( $(now_ms) + seconds * 1000 ))
+    until window=$(visible_window "$title") && [ -n "$window" ]; do
+        program_running || fail "the program ended before the window \"$title\" showed"
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no window \"$title\" after ${seconds} s"
+        sleep 0.05
+    done
+    echo "$window"
+}
+
+# Waits until no visible window has this title.
+wait_gone()
+{
+    wait_for "$WINDOW_TIMEOUT" "the window \"$1\" to go" window_absent "$1"
+}
+
+window_absent() { [ -z "$(visible_window "$1")" ]; }
+
+# The managed windows that show on the display, bottom to top.
+visible_windows()
+{
+    local window
+    for window in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+        xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$window"
+    done
+    return 0
+}
+
+# The titles of the windows that show on the display, bottom to top.
+visible_titles()
+{
+    local window
+    for window in $(visible_windows); do
+        # A window that went between the listing and this look is gone.
+        xdotool getwindowname "$window" 2>/dev/null || true
+    done
+}
+
+# Checks that the windows showing are exactly these, bottom to top.
+# usage: expect_only_visible TITLE...
+expect_only_visible()
+{
+    local expected actual
+    expected=$(printf '%s\n' "$@")
+    # Let a window that is on its way out finish going.
+    local deadline=$(( $(now_ms) + 2000 ))
+    until actual=$(visible_titles) && [ "$actual" = "$expected" ]; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the display shows other windows than: $(printf '"%s" ' "$@")"
+        sleep 0.05
+    done
+}
+
+active_window() { xdotool getactivewindow 2>/dev/null || true; }
+
+# Waits until this window is the active one, then gives the program the
+# moment a person takes before acting on a window that has just come up:
+# the screen's own opening steps run once it has become active.
+wait_active()
+{
+    wait_for "$WINDOW_TIMEOUT" "window $1 \"$(xdotool getwindowname "$1" 2>/dev/null)\" to become active" \
+        is_active "$1"
+    sleep 0.2
+}
+
+is_active() { [ "$(active_window)" = "$(( $1 ))" ]; }
+
+# The top-left corner of a window's client area on the display.
+client_origin()
+{
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
+}
+
+# The client area's size, as "WIDTHxHEIGHT".
+client_size()
+{
+    xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h}'
+}
+
+# --- Input -------------------------------------------------------------------
+
+# Moves the pointer off every window, so that no hint covers what a
+# screenshot must show.
+park_pointer() { xdotool mousemove 0 0; }
+
+# Clicks at client-area coordinates of a window.
+# usage: click WINDOW X Y
+click()
+{
+    local window=$1 x=$2 y=$3 origin
+    wait_active "$window"
+    origin=($(client_origin "$window"))
+    xdotool mousemove $(( origin[0] + x )) $(( origin[1] + y )) click 1
+}
+
+# Clicks the middle of a control given as "left top width height".
+# usage: click_control WINDOW RECT
+click_control()
+{
+    local rect=($2)
+    click "$1" $(( rect[0] + rect[2] / 2 )) $(( rect[1] + rect[3] / 2 ))
+}
+
+# Clicks the mark of a check box or radio button given as its rectangle.
+# usage: click_mark WINDOW RECT
+click_mark()
+{
+    local rect=($2)
+    click "$1" $(( rect[0] + 8 )) $(( rect[1] + rect[3] / 2 ))
+}
+
+# Types keys on the active window, which must be this one; xdotool's key
+# names, such as Return, q or alt+q.
+# usage: press WINDOW KEY...
+press()
+{
+    local window=$1
+    shift
+    wait_active "$window"
+    xdotool key "$@"
+}
+
+# Closes a window as its title-bar close box does: the window manager asks
+# the program to close it (Alt+F4 is openbox's Close).
+close_window()
+{
+    press "$1" alt+F4
+}
+
+# --- Screenshots and pixels ----------------------------------------------------
+
+# Grabs the whole display, or with --window one window's client area, as
+# an X window dump, quick to take and to read pixels from; prints its path.
+# usage: grab NAME / grab --window WINDOW NAME
+grab()
+{
+    local source=(-root)
+    if [ "$1" = --window ]; then
+        source=(-id "$2")
+        shift 2
+    fi
+    mkdir -p "$E2E_TMP/shots"
+    local number dump
+    number=$(( $(ls "$E2E_TMP/shots" | wc -l) + 1 ))
+    dump="$E2E_TMP/shots/$(printf '%02d' "$number")-$1.xwd"
+    xwd "${source[@]}" -silent >"$dump"
+    echo "$dump"
+}
+
+# Keeps a grab in the test's artifacts, as PNG, and prints the
+# PNG's path.
+keep()
+{
+    local png
+    png="$E2E_SHOTS/$(basename "$1" .xwd).png"
+    convert "xwd:$1" "$png"
+    echo "$png"
+}
+
+# Takes a screenshot into the test's artifacts; prints the dump's path, from
+# which pixels are read. usage: screenshot NAME
+screenshot()
+{
+    local dump
+    dump=$(grab "$1")
+    keep "$dump" >/dev/null
+    echo "$dump"
+}
+
+# The colours of pixels of the display in a dump, one RRGGBB a line in
+# upper case. usage: dump_pixels DUMP "X Y"...
+dump_pixels()
+{
+    local dump=$1
+    shift
+    # The header's 32-bit fields, most significant byte first.
+    local header
+    header=($(od -An -tu4 --endian=big -N80 "$dump"))
+    # Xvfb's true-colour screen: 3 or 4 bytes a pixel, least significant
+    # byte first, as xwd happens to write it.
+    local bytes=$(( header[11] / 8 )) line=${header[12]} start=$(( header[0] + header[19] * 12 ))
+    [ "${header[7]}" = 0 ] && [ "$bytes" -ge 3 ] ||
+        fail "$dump is not a dump of true-colour pixels, least significant byte first"
+    local point bgr
+    for point in "$@"; do
+        set -- $point
+        bgr=($(od -An -tx1 -j $(( start + $2 * line + $1 * bytes )) -N3 "$dump"))
+        echo "${bgr[2]}${bgr[1]}${bgr[0]}"
+    done | tr a-f A-F
+}
+
+# The colour of a pixel of a window's client area in a dump.
+# usage: client_pixel DUMP WINDOW X Y
+client_pixel()
+{
+    local origin
+    origin=($(client_origin "$2"))
+    dump_pixels "$1" "$(( origin[0] + $3 )) $(( origin[1] + $4 ))"
+}
+
+# The width of a picture file in pixels, and its height.
+picture_size() { identify -format '%w %h' "$1"; }
+
+# The modal screens' own pixels are read from a grab of the window itself:
+# under Xvfb a screen shown exactly over another one of the same place can
+# read back black from the display as a whole, although the window holds
+# its drawing.
+
+# Checks that the canister screen shows the picture of this code, pixel for
+# pixel, with its top-left corner where the design puts it; waits for the
+# screen to draw it.
+# usage: expect_canister_picture WINDOW CODE
+expect_canister_picture()
+{
+    local window=$1 code=$2 file="$PROGRAM_DIR/Bidon_$2.BMP"
+    local size place dump differing
+    size=($(picture_size "$file"))
+    place="${size[0]}x${size[1]}+$CANISTER_PICTURE_LEFT+$CANISTER_PICTURE_TOP"
+    park_pointer
+    local deadline=$(( $(now_ms) + WINDOW_TIMEOUT * 1000 ))
+    while :; do
+        dump=$(grab --window "$window" "canister-$code")
+        differing=$(convert "xwd:$dump" -crop "$place" +repage miff:- | compare -metric AE miff:- "$file" null: 2>&1 || true)
+        [ "$differing" != 0 ] || break
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            fail "the canister screen does not show Bidon_$code.BMP at ($CANISTER_PICTURE_LEFT, $CANISTER_PICTURE_TOP): $differing pixels differ (its grab: $(keep "$dump"))"
+        sleep 0.2
+    done
+    keep "$dump" >/dev/null
+    log "the canister screen shows Bidon_$code.BMP"
+}
+
+# Checks that the canister screen, once drawn, shows no picture: where it
+# would lie, the window shows its plain background, the colour of its
+# top-left corner.
+expect_no_canister_picture()
+{
+    local window=$1 dump colours
+    park_pointer
+    wait_for "$WINDOW_TIMEOUT" "the canister screen to be drawn" window_drawn "$window"
+    dump=$(grab --window "$window" canister-without-picture)
+    keep "$dump" >/dev/null
+    colours=$(convert "xwd:$dump" -crop "100x100+$CANISTER_PICTURE_LEFT+$CANISTER_PICTURE_TOP" \
+        +repage -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u)
+    [ "$colours" = "#$(dump_pixels "$dump" "2 2")" ] ||
+        fail "the canister screen shows something where its picture would lie (its grab: $(keep "$dump"))"
+}
+
+# Whether a window has been drawn: X leaves a window that Qt has not drawn
+# yet black, a colour that no window of the program has in its corner.
+window_drawn()
+{
+    [ "$(dump_pixels "$(grab --window "$1" drawn)" "2 2")" != 000000 ]
+}
