@@ -258,12 +258,6 @@ client_origin()
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
 }
 
-# The client area's size, as "WIDTHxHEIGHT".
-client_size()
-{
-    xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h}'
-}
-
 # --- Input -------------------------------------------------------------------
 
 # Moves the pointer off every window, so that no hint covers what a
@@ -374,15 +368,6 @@ dump_pixels()
         bgr=($(od -An -tx1 -j $(( start + $2 * line + $1 * bytes )) -N3 "$dump"))
         echo "${bgr[2]}${bgr[1]}${bgr[0]}"
     done | tr a-f A-F
-}
-
-# The colour of a pixel of a window's client area in a dump.
-# usage: client_pixel DUMP WINDOW X Y
-client_pixel()
-{
-    local origin
-    origin=($(client_origin "$2"))
-    dump_pixels "$1" "$(( origin[0] + $3 )) $(( origin[1] + $4 ))"
 }
 
 # The width of a picture file in pixels, and its height.
