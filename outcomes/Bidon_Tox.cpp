@@ -11,6 +11,35 @@
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+struct Canister {
+    QLatin1StringView code;
+    QStringView contents; // what goes into it, as a screen reader says it
+};
+
+// In the order the codes are compared.
+constexpr Canister kCanisters[] = {
+    {QLatin1StringView("Ag"), u"ions de l'argent"},
+    {QLatin1StringView("I2"), u"diiode ou ions iodure"},
+    {QLatin1StringView("Hg"), u"ions du mercure"},
+    {QLatin1StringView("Ba"), u"ions baryum"},
+    {QLatin1StringView("Fl"), u"ions fluorure"},
+    {QLatin1StringView("CN"), u"ions cyanure"},
+    {QLatin1StringView("As"), u"composés de l'arsenic"},
+    {QLatin1StringView("Ox"), u"oxydants"},
+    {QLatin1StringView("Me"), u"ions métalliques"},
+    {QLatin1StringView("ED"), u"ions métalliques complexés par l'EDTA ou l'EGTA"},
+    {QLatin1StringView("ab"), u"pH en dehors de 5,5 – 8,5"},
+};
+
+QString PictureFileOf(const Canister& canister)
+{
+    return QStringLiteral("Bidon_%1.BMP").arg(canister.code);
+}
+
+} // namespace
+
 TForm2::TForm2(QWidget* parent) : Form(parent)
 {
     ui.setupUi(this);
@@ -21,16 +50,20 @@ TForm2::TForm2(QWidget* parent) : Form(parent)
 
 std::optional<QString> TForm2::PictureFileFor(const QString& code)
 {
-    static const QLatin1StringView codes[] = {
-        QLatin1StringView("Ag"), QLatin1StringView("I2"), QLatin1StringView("Hg"), QLatin1StringView("Ba"),
-        QLatin1StringView("Fl"), QLatin1StringView("CN"), QLatin1StringView("As"), QLatin1StringView("Ox"),
-        QLatin1StringView("Me"), QLatin1StringView("ED"), QLatin1StringView("ab"),
-    };
-    for (const QLatin1StringView known : codes) {
-        if (code == known)
-            return QStringLiteral("Bidon_%1.BMP").arg(known);
+    for (const Canister& canister : kCanisters) {
+        if (code == canister.code)
+            return PictureFileOf(canister);
     }
     return std::nullopt;
+}
+
+QString TForm2::SpokenCanister(const QString& fileName)
+{
+    for (const Canister& canister : kCanisters) {
+        if (fileName == PictureFileOf(canister))
+            return QStringLiteral("Bidon %1 : %2").arg(canister.code, canister.contents);
+    }
+    return {};
 }
 
 QPoint TForm2::PicturePlace(int screenWidth, double layoutRatio)
@@ -62,6 +95,9 @@ void TForm2::DrawBidonPicture(const QString& fileName)
     m_picturePlace = PicturePlace(platform::ScreenWidth(), layoutRatio());
     m_picture = std::move(picture);
     m_pictureFile = fileName;
+    // Screen readers learn which canister the picture shows; an empty file
+    // shows none.
+    setAccessibleDescription(m_picture.isNull() ? QString() : SpokenCanister(fileName));
     update(QRect(m_picturePlace, m_picture.size()));
 }
 
@@ -72,6 +108,7 @@ void TForm2::FormClose()
     // again.
     m_picture = QImage();
     m_pictureFile.clear();
+    setAccessibleDescription(QString());
 }
 
 void TForm2::paintEvent(QPaintEvent* event)

@@ -27,6 +27,10 @@ public:
     // not one of the eleven codes (compared exactly, letter case included).
     static std::optional<QString> PictureFileFor(const QString& code);
 
+    // How assistive technology names the canister of a picture file, for
+    // instance "Bidon Ag : ions de l'argent"; empty for any other file.
+    static QString SpokenCanister(const QString& fileName);
+
     // The top-left corner of the picture in the client area, for a display
     // of the given width and a layout scaled by the given ratio.
     static QPoint PicturePlace(int screenWidth, double layoutRatio);

@@ -91,8 +91,14 @@ void Application::Terminate()
 
 void Application::DestroyForms()
 {
+    // The active window goes last: hiding it while others still show would
+    // let the window manager make one of those active for a moment.
+    QWidget* active = QApplication::activeWindow();
     for (QWidget* window : QApplication::topLevelWidgets())
-        window->hide();
+        if (window != active)
+            window->hide();
+    if (active != nullptr)
+        active->hide();
     m_mainForm = nullptr;
     m_forms.clear();
 }

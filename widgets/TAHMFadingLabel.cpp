@@ -1,5 +1,7 @@
 #include "widgets/TAHMFadingLabel.h"
 
+#include "widgets/AccessibleRole.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,6 +22,7 @@ int stepLengthFor(int fadeSpeed)
 
 TAHMFadingLabel::TAHMFadingLabel(QWidget* parent) : QWidget(parent), m_clock(this, [this] { step(); })
 {
+    widgets::ReportAccessibleRole<TAHMFadingLabel, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_clock.setStepLength(stepLengthFor(m_fadeSpeed));
 }

@@ -1,5 +1,7 @@
 #include "widgets/TAHMLed.h"
 
+#include "widgets/AccessibleRole.h"
+
 #include <QPainter>
 
 namespace {
@@ -12,6 +14,7 @@ const QColor kOutline(0x80, 0x80, 0x80);
 
 TAHMLed::TAHMLed(QWidget* parent) : QWidget(parent), m_clock(this, [this] { update(); })
 {
+    widgets::ReportAccessibleRole<TAHMLed, QAccessible::Graphic>();
     setFixedSize(kBoxSide, kBoxSide);
     m_clock.setStepLength(kDefaultInterval);
     setAccessibleName(QStringLiteral("voyant"));

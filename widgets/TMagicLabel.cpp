@@ -1,5 +1,7 @@
 #include "widgets/TMagicLabel.h"
 
+#include "widgets/AccessibleRole.h"
+
 #include <QPainter>
 
 namespace {
@@ -10,6 +12,7 @@ constexpr int kDefaultBlinkSpeed = 250;
 
 TMagicLabel::TMagicLabel(QWidget* parent) : QWidget(parent), m_clock(this, [this] { update(); })
 {
+    widgets::ReportAccessibleRole<TMagicLabel, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_clock.setStepLength(kDefaultBlinkSpeed);
 }

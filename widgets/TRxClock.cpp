@@ -1,5 +1,7 @@
 #include "widgets/TRxClock.h"
 
+#include "widgets/AccessibleRole.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -22,6 +24,7 @@ void drawFrame(QPainter& painter, const QRect& edges, const QColor& topLeft, con
 
 TRxClock::TRxClock(QWidget* parent) : QWidget(parent), m_text(clockText(m_now())), m_timer(new QTimer(this))
 {
+    widgets::ReportAccessibleRole<TRxClock, QAccessible::Clock>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(m_text);
     m_timer->setSingleShot(true);

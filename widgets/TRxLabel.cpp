@@ -1,5 +1,7 @@
 #include "widgets/TRxLabel.h"
 
+#include "widgets/AccessibleRole.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -12,6 +14,7 @@ constexpr int kSideMargin = 1;
 
 TRxLabel::TRxLabel(QWidget* parent) : QWidget(parent)
 {
+    widgets::ReportAccessibleRole<TRxLabel, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

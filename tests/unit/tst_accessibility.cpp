@@ -1,0 +1,370 @@
+// What assistive technology reads from the program through Qt's
+// accessibility: the role and name of each display widget, the tree of each
+// working screen, and the canister that the canister screen shows.
+
+#include "app/CodeBidon.h"
+#include "app/WorkingScreens.h"
+#include "outcomes/Bidon_Tox.h"
+#include "platform/Application.h"
+#include "tests/support/Script.h"
+#include "tests/support/TestMain.h"
+#include "widgets/TAHMFadingLabel.h"
+#include "widgets/TAHMLed.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TMagicLabel.h"
+#include "widgets/TRxClock.h"
+#include "widgets/TRxLabel.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// One node of a screen's accessibility tree, as a screen reader sees it.
+struct Node {
+    QAccessible::Role role;
+    QString name;
+    QObject* object;
+};
+
+void collectTree(QAccessibleInterface* parent, std::vector<Node>& nodes)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* child = parent->child(i);
+        if (child == nullptr)
+            continue;
+        nodes.push_back({child->role(), child->text(QAccessible::Name), child->object()});
+        collectTree(child, nodes);
+    }
+}
+
+std::vector<Node> accessibleTree(QWidget* screen)
+{
+    std::vector<Node> nodes;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(screen);
+    if (root != nullptr)
+        collectTree(root, nodes);
+    return nodes;
+}
+
+QString roleName(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::StaticText:
+        return QStringLiteral("text");
+    case QAccessible::Graphic:
+        return QStringLiteral("graphic");
+    case QAccessible::Clock:
+        return QStringLiteral("clock");
+    case QAccessible::Button:
+        return QStringLiteral("button");
+    case QAccessible::CheckBox:
+        return QStringLiteral("checkbox");
+    case QAccessible::RadioButton:
+        return QStringLiteral("radio");
+    case QAccessible::Grouping:
+        return QStringLiteral("group");
+    default:
+        return QStringLiteral("role %1").arg(int(role));
+    }
+}
+
+// What a display widget of the program must report: its role, and the text
+// a screen reader speaks for it.
+struct Expected {
+    QAccessible::Role role;
+    QString name;
+};
+
+std::optional<Expected> expectedFor(QWidget* widget)
+{
+    if (auto* caption = qobject_cast<TMagicLabel*>(widget))
+        return Expected{QAccessible::StaticText, caption->text()};
+    if (auto* caption = qobject_cast<TRxLabel*>(widget))
+        return Expected{QAccessible::StaticText, caption->text()};
+    if (auto* caption = qobject_cast<TAHMFadingLabel*>(widget))
+        return Expected{QAccessible::StaticText, caption->text()};
+    if (qobject_cast<TAHMLed*>(widget) != nullptr)
+        return Expected{QAccessible::Graphic, QStringLiteral("voyant")};
+    if (auto* clock = qobject_cast<TRxClock*>(widget))
+        return Expected{QAccessible::Clock, clock->text()};
+    if (auto* button = qobject_cast<TBitBtn*>(widget))
+        return Expected{QAccessible::Button, button->text().remove(QLatin1Char('&')).trimmed()};
+    return std::nullopt;
+}
+
+QWidget* screenNamed(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+QString descriptionOf(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Description) : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs first, so that each kind of widget is made here for the first
+    // time in the process: the first one made must report its role too.
+    void displayWidgetRoleAndName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("clock") << "clock" << QString() << int(QAccessible::Clock) << QStringLiteral("09:05:03");
+        QTest::newRow("raised caption") << "raised" << QStringLiteral("Le déchet à collecter contient-il :")
+                                        << int(QAccessible::StaticText)
+                                        << QStringLiteral("Le déchet à collecter contient-il :");
+        QTest::newRow("shadowed caption") << "shadowed" << QStringLiteral("  des ions de l'argent")
+                                          << int(QAccessible::StaticText) << QStringLiteral("  des ions de l'argent");
+        QTest::newRow("fading caption") << "fading" << QStringLiteral("l'un des oxydants de cette liste :")
+                                        << int(QAccessible::StaticText)
+                                        << QStringLiteral("l'un des oxydants de cette liste :");
+        QTest::newRow("lamp") << "lamp" << QString() << int(QAccessible::Graphic) << QStringLiteral("voyant");
+        QTest::newRow("button") << "button" << QStringLiteral("   &AUTRE  RECHERCHE") << int(QAccessible::Button)
+                                << QStringLiteral("AUTRE  RECHERCHE");
+        QTest::newRow("button, accelerator inside") << "button" << QStringLiteral("  Quitter le &programme")
+                                                    << int(QAccessible::Button)
+                                                    << QStringLiteral("Quitter le programme");
+    }
+    void displayWidgetRoleAndName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        const std::unique_ptr<QWidget> widget = makeWidget(kind, text);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget.get());
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(roleName(accessible->role()), roleName(QAccessible::Role(role)));
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // Every display widget of every working screen is in the screen's tree
+    // with its role and the text a screen reader speaks; a few of them are
+    // spelled out. Entries read "role|name"; a trailing "*" repeats an entry
+    // that many times.
+    void screenTree_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("main") << "Form1"
+                              << QStringList{"button|OUI", "button|NON", "button|Quitter le programme",
+                                             "text|Le déchet à collecter contient-il :",
+                                             "text|au moins une des espèces toxiques de cette liste :",
+                                             "text|  des composés de l'arsenic", "text|Auteur : Damarel",
+                                             "graphic|voyant*7"};
+        QTest::newRow("toxic species") << "Form6"
+                                       << QStringList{"button|VALIDER", "button|ANNULER",
+                                                      "radio|  des ions de l'argent",
+                                                      "radio|  des composés de l'arsenic",
+                                                      "group|Le déchet contient :"};
+        QTest::newRow("oxidant question") << "Form11"
+                                          << QStringList{"button|OUI", "button|NON", "button|ANNULER",
+                                                         "text|  ions cérium (IV)", "graphic|voyant*6"};
+        QTest::newRow("oxidant selection") << "Form7"
+                                           << QStringList{"button|VALIDER", "checkbox|  Ion permanganate",
+                                                          "checkbox|  Ion vanadate"};
+        QTest::newRow("metal question") << "Form3"
+                                        << QStringList{"button|OUI", "button|NON",
+                                                       "text|l'un des ions métalliques de cette liste :",
+                                                       "graphic|voyant*10"};
+        QTest::newRow("metal selection")
+            << "Form8"
+            << QStringList{"button|VALIDER", "checkbox|  Un ion métallique complexé par l'EDTA ou l'EGTA"};
+        QTest::newRow("pH") << "Form4"
+                            << QStringList{"text|Le pH du déchet est-il :", "radio|  compris entre 5,5 et 8,5",
+                                           "radio|  en dehors de cette zone", "button|VALIDER"};
+        QTest::newRow("canister") << "Form2"
+                                  << QStringList{"text|Le déchet est à collecter dans le bidon :",
+                                                 "button|AUTRE  RECHERCHE", "button|QUITTER LE PROGRAMME"};
+        QTest::newRow("sewer") << "Form5"
+                               << QStringList{"text|Le déchet peut être rejeté à l'égoût", "button|AUTRE RECHERCHE",
+                                              "button|QUITTER LE PROGRAMME"};
+    }
+    void screenTree()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, entries);
+        const ScreensOpen screens;
+        QWidget* window = screenNamed(screen);
+        QVERIFY(window != nullptr);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const std::vector<Node> tree = accessibleTree(window);
+
+        QStringList spoken;
+        for (const Node& node : tree) {
+            spoken << roleName(node.role) + QLatin1Char('|') + node.name;
+            QVERIFY2(!node.name.contains(QLatin1Char('&')), qPrintable(node.name));
+        }
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            const std::optional<Expected> expected = expectedFor(widget);
+            if (!expected)
+                continue;
+            const auto node = std::find_if(tree.begin(), tree.end(),
+                                           [widget](const Node& candidate) { return candidate.object == widget; });
+            QVERIFY2(node != tree.end(), qPrintable(widget->objectName() + " is not in the tree"));
+            QCOMPARE(roleName(node->role), roleName(expected->role));
+            QCOMPARE(node->name, expected->name);
+        }
+        for (const QString& entry : entries) {
+            const QStringList parts = entry.split(QLatin1Char('*'));
+            const qsizetype count = parts.size() > 1 ? parts.at(1).toInt() : 1;
+            QVERIFY2(spoken.count(parts.at(0)) == count,
+                     qPrintable(QStringLiteral("%1 heard %2 times in: %3")
+                                    .arg(parts.at(0))
+                                    .arg(spoken.count(parts.at(0)))
+                                    .arg(spoken.join(QStringLiteral("; ")))));
+        }
+        window->hide();
+    }
+
+    // The canister screen tells which canister it shows while it shows it.
+    void canisterScreenNamesItsCanister_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        const std::pair<const char*, QString> canisters[] = {
+            {"Ag", QStringLiteral("Bidon Ag : ions de l'argent")},
+            {"I2", QStringLiteral("Bidon I2 : diiode ou ions iodure")},
+            {"Hg", QStringLiteral("Bidon Hg : ions du mercure")},
+            {"Ba", QStringLiteral("Bidon Ba : ions baryum")},
+            {"Fl", QStringLiteral("Bidon Fl : ions fluorure")},
+            {"CN", QStringLiteral("Bidon CN : ions cyanure")},
+            {"As", QStringLiteral("Bidon As : composés de l'arsenic")},
+            {"Ox", QStringLiteral("Bidon Ox : oxydants")},
+            {"Me", QStringLiteral("Bidon Me : ions métalliques")},
+            {"ED", QStringLiteral("Bidon ED : ions métalliques complexés par l'EDTA ou l'EGTA")},
+            {"ab", QStringLiteral("Bidon ab : pH en dehors de 5,5 – 8,5")},
+        };
+        for (const auto& [code, description] : canisters)
+            QTest::newRow(code) << QString::fromLatin1(code) << description;
+    }
+    void canisterScreenNamesItsCanister()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, description);
+        QVERIFY(QDir::setCurrent(QStringLiteral(SORTIVA_PICTURE_DIR)));
+        TForm2 screen;
+        CodeBidon = code;
+        QString whileShown;
+        visitCanisterScreen(screen, {[&] { whileShown = descriptionOf(&screen); }});
+        QCOMPARE(whileShown, description);
+        // The next visit may show another canister, or none.
+        QCOMPARE(descriptionOf(&screen), QString());
+    }
+
+    // No picture shown, no canister named: an unknown code, a missing file,
+    // an empty file.
+    void canisterScreenWithoutPictureNamesNone_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("fileContent");
+        QTest::addColumn<bool>("errorBox");
+        QTest::newRow("no code") << QString() << QByteArray() << false;
+        QTest::newRow("code in another letter case") << QStringLiteral("ag") << QByteArray() << false;
+        QTest::newRow("missing file") << QStringLiteral("Hg") << QByteArray() << true;
+        QTest::newRow("empty file") << QStringLiteral("Hg") << QByteArray("") << false;
+        QTest::newRow("not a picture") << QStringLiteral("Hg") << QByteArray("ceci n'est pas une image") << true;
+    }
+    void canisterScreenWithoutPictureNamesNone()
+    {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, fileContent);
+        QFETCH(bool, errorBox);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir::setCurrent(folder.path()));
+        if (!fileContent.isNull()) {
+            QFile file(QStringLiteral("Bidon_Hg.BMP"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fileContent);
+        }
+        TForm2 screen;
+        CodeBidon = code;
+        QString whileShown = QStringLiteral("<not read>");
+        bool boxSeen = false;
+        std::vector<Script::Step> looks;
+        if (errorBox) {
+            looks.emplace_back([&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boxSeen = box != nullptr;
+                if (box != nullptr)
+                    box->button(QMessageBox::Ok)->click();
+            });
+        }
+        looks.emplace_back([&] { whileShown = descriptionOf(&screen); });
+        visitCanisterScreen(screen, looks);
+        QCOMPARE(boxSeen, errorBox);
+        QCOMPARE(whileShown, QString());
+    }
+
+private:
+    // The working screens, made for one test and destroyed after it.
+    struct ScreensOpen {
+        ScreensOpen() { CreateWorkingScreens(*platform::Application::current()); }
+        ~ScreensOpen() { platform::Application::current()->DestroyForms(); }
+        ScreensOpen(const ScreensOpen&) = delete;
+        ScreensOpen& operator=(const ScreensOpen&) = delete;
+    };
+
+    static std::unique_ptr<QWidget> makeWidget(const QString& kind, const QString& text)
+    {
+        if (kind == QLatin1String("clock")) {
+            auto clock = std::make_unique<TRxClock>();
+            clock->setTimeSource([] { return QTime(9, 5, 3); });
+            return clock;
+        }
+        if (kind == QLatin1String("lamp"))
+            return std::make_unique<TAHMLed>();
+        std::unique_ptr<QWidget> widget;
+        if (kind == QLatin1String("raised"))
+            widget = std::make_unique<TMagicLabel>();
+        else if (kind == QLatin1String("shadowed"))
+            widget = std::make_unique<TRxLabel>();
+        else if (kind == QLatin1String("fading"))
+            widget = std::make_unique<TAHMFadingLabel>();
+        else
+            widget = std::make_unique<TBitBtn>();
+        widget->setProperty("text", text);
+        return widget;
+    }
+
+    // Opens the canister screen, runs the looks at it one after another, and
+    // closes it with AUTRE RECHERCHE.
+    static void visitCanisterScreen(TForm2& screen, const std::vector<Script::Step>& looks)
+    {
+        Script script;
+        for (const Script::Step& look : looks)
+            script.then(look);
+        script.then([&screen] {
+            screen.findChild<QAbstractButton*>(QStringLiteral("BitBtn1"))->click();
+        });
+        script.start();
+        screen.ShowModal();
+        QVERIFY(script.finished());
+    }
+};
+
+SORTIVA_TEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
