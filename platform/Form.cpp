@@ -76,6 +76,7 @@ int Form::ShowModal()
     show();
     activateWindow();
     waitUntilActive();
+    restoreFocus();
 
     RunHandler([this] { FormActivate(); });
     m_modalResult = mrNone;
@@ -83,12 +84,34 @@ int Form::ShowModal()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     RunHandler([this] { FormClose(); });
 
+    m_focusAtClose = focusWidget();
+    m_openedBefore = true;
     hide();
     setWindowModality(Qt::NonModal);
     m_inModalLoop = false;
-    if (previouslyActive != nullptr && previouslyActive->isVisible())
+    // An opener marked closed hides as soon as control returns to its loop:
+    // activating it now would only reach a hidden window.
+    const auto* opener = qobject_cast<const Form*>(previouslyActive.data());
+    const bool openerClosing = opener != nullptr && opener->isInModalLoop() && opener->modalResult() != mrNone;
+    if (previouslyActive != nullptr && previouslyActive->isVisible() && !openerClosing)
         previouslyActive->activateWindow();
     return m_modalResult;
+}
+
+void Form::restoreFocus()
+{
+    // A screen opens again with the focus where it was when it last closed,
+    // whatever the window manager activated in between; the first opening
+    // keeps Qt's choice, the first tab stop.
+    if (!m_openedBefore)
+        return;
+    if (m_focusAtClose != nullptr && m_focusAtClose->isEnabled() && m_focusAtClose->isVisibleTo(this)) {
+        m_focusAtClose->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    focusNextPrevChild(true);
 }
 
 void Form::waitUntilActive()

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -96,9 +97,12 @@ protected:
 private:
     void centreOnDisplay();
     void rememberFrame() const;
+    void restoreFocus();
     void waitUntilActive();
 
     QEventLoop* m_activationWait = nullptr;
+    QPointer<QWidget> m_focusAtClose;
+    bool m_openedBefore = false;
     int m_modalResult = mrNone;
     bool m_inModalLoop = false;
     bool m_shownBefore = false;

@@ -93,7 +93,6 @@ public:
     QString focus(const QString& screen) const { return m_focus.value(screen); }
     // Takes the focus that a screen was seen to give, so that a comparison
     // can go on past a difference already known.
-    void setFocus(const QString& screen, const QString& control) { m_focus[screen] = control; }
 
     // The picture file the canister screen shows; empty when it is closed or
     // its code names no canister.

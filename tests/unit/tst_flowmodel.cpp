@@ -25,7 +25,6 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QStyleOptionButton>
 #include <QThread>
 #include <QTimer>
@@ -185,12 +184,6 @@ struct RunOutcome {
     std::optional<Divergence> divergence;
 };
 
-// A screen that closed beneath another, on the way back down the chain, is
-// activated by the window system once it is already hidden, and its focus
-// then moves on to the next tab stop: at its next opening the focus is not
-// where the user left it. Until that is mended, a run may pass over it.
-enum class FocusAfterUnwinding { Compare, PassOver };
-
 // Runs one sequence of actions on fresh screens against a fresh model.
 //
 // Each step runs from a timer inside whatever modal loop is current, so an
@@ -205,7 +198,7 @@ public:
     // Runs until the source has no more actions and the search has been
     // closed back to the main screen, or until the screens and the model
     // differ. An alteration, if any, is made to the screens once created.
-    static RunOutcome run(NextAction next, FocusAfterUnwinding focusAfterUnwinding, const Alteration& alteration = {})
+    static RunOutcome run(NextAction next, const Alteration& alteration = {})
     {
         platform::Application& application = *platform::Application::current();
         application.DestroyForms();
@@ -215,7 +208,7 @@ public:
             alteration();
         Form1->show();
 
-        FlowRun flow(std::move(next), focusAfterUnwinding);
+        FlowRun flow(std::move(next));
         if (!QTest::qWaitForWindowActive(Form1)) {
             flow.m_outcome.divergence
                 = Divergence{QStringLiteral("main screen"), QStringLiteral("the main screen never became active")};
@@ -230,10 +223,7 @@ public:
     }
 
 private:
-    FlowRun(NextAction next, FocusAfterUnwinding focusAfterUnwinding)
-        : m_next(std::move(next)), m_focusAfterUnwinding(focusAfterUnwinding)
-    {
-    }
+    explicit FlowRun(NextAction next) : m_next(std::move(next)) {}
 
     void schedule(int delayMs = 1)
     {
@@ -266,12 +256,7 @@ private:
             schedule(2);
             return;
         }
-        QList<Difference> found = differences(m_model);
-        if (std::exchange(m_reopenedAfterUnwinding, false) && m_focusAfterUnwinding == FocusAfterUnwinding::PassOver
-            && found.size() == 1 && found.front().what == QLatin1String("keyboard focus")) {
-            m_model.setFocus(m_model.topScreen(), found.front().actual.section(QLatin1Char('.'), 1));
-            found.clear();
-        }
+        const QList<Difference> found = differences(m_model);
         if (!found.isEmpty()) {
             QStringList texts;
             for (const Difference& difference : found)
@@ -289,31 +274,12 @@ private:
             return;
         }
         m_outcome.actions << *action;
-        const QStringList openBefore = m_model.openScreens();
         m_model.apply(*action);
-        noteClosings(openBefore);
         m_sinceAction.restart();
         // The next step is armed first: this action may open a modal screen
         // and only return once the search has been closed.
         schedule();
         perform(*action);
-    }
-
-    // Which screens last closed beneath another, and whether the action
-    // just carried out opened one of them again.
-    void noteClosings(const QStringList& openBefore)
-    {
-        const QStringList openAfter = m_model.openScreens();
-        for (const QString& screen : openBefore) {
-            if (openAfter.contains(screen))
-                continue;
-            if (screen == openBefore.back())
-                m_closedBeneathAnother.remove(screen);
-            else
-                m_closedBeneathAnother.insert(screen);
-        }
-        const QString top = m_model.topScreen();
-        m_reopenedAfterUnwinding = !openBefore.contains(top) && m_closedBeneathAnother.remove(top);
     }
 
     bool settled() const
@@ -350,9 +316,6 @@ private:
     }
 
     NextAction m_next;
-    FocusAfterUnwinding m_focusAfterUnwinding;
-    QSet<QString> m_closedBeneathAnother;
-    bool m_reopenedAfterUnwinding = false;
     FlowModel m_model;
     RunOutcome m_outcome;
     QObject m_timerContext;
@@ -433,8 +396,7 @@ FlowRun::NextAction replay(QList<FlowAction> actions)
 
 // Delta debugging: leaves out ever smaller runs of actions, keeping each
 // shorter sequence that still makes the same thing differ.
-QList<FlowAction> shorten(QList<FlowAction> failing, const QString& what, FocusAfterUnwinding focusAfterUnwinding,
-    const FlowRun::Alteration& alteration = {})
+QList<FlowAction> shorten(QList<FlowAction> failing, const QString& what, const FlowRun::Alteration& alteration = {})
 {
     QElapsedTimer spent;
     spent.start();
@@ -444,7 +406,7 @@ QList<FlowAction> shorten(QList<FlowAction> failing, const QString& what, FocusA
         bool shortened = false;
         for (qsizetype start = 0; start < failing.size() && !shortened; start += chunk) {
             const RunOutcome outcome = FlowRun::run(
-                replay(failing.mid(0, start) + failing.mid(start + chunk)), focusAfterUnwinding, alteration);
+                replay(failing.mid(0, start) + failing.mid(start + chunk)), alteration);
             if (outcome.divergence && outcome.divergence->what == what && outcome.actions.size() < failing.size()) {
                 failing = outcome.actions;
                 parts = std::max<qsizetype>(parts - 1, 2);
@@ -588,12 +550,11 @@ private slots:
     void screensFollowTheModel()
     {
         QFETCH(quint32, seed);
-        constexpr auto focus = FocusAfterUnwinding::PassOver;
-        const RunOutcome outcome = FlowRun::run(randomActions(seed, kActionsPerSequence), focus);
+        const RunOutcome outcome = FlowRun::run(randomActions(seed, kActionsPerSequence));
         if (!outcome.divergence)
             return;
-        const QList<FlowAction> shortest = shorten(outcome.actions, outcome.divergence->what, focus);
-        const RunOutcome shortOutcome = FlowRun::run(replay(shortest), focus);
+        const QList<FlowAction> shortest = shorten(outcome.actions, outcome.divergence->what);
+        const RunOutcome shortOutcome = FlowRun::run(replay(shortest));
         const QString detail = shortOutcome.divergence ? shortOutcome.divergence->detail : outcome.divergence->detail;
         QFAIL(qPrintable(QStringLiteral("seed %1: the screens left the model after action %2.\n"
                                         "   Shortest sequence found (%3 actions): %4\n"
@@ -621,11 +582,7 @@ private slots:
         QList<FlowAction> actions;
         for (const QString& text : sequence.split(QLatin1Char(' ')))
             actions << FlowAction::fromText(text);
-        const RunOutcome outcome = FlowRun::run(replay(actions), FocusAfterUnwinding::Compare);
-        QEXPECT_FAIL("",
-            "The window system activates the screen once it is hidden and its focus moves on "
-            "to the next tab stop; the window layer is to keep the focus for the next opening",
-            Abort);
+        const RunOutcome outcome = FlowRun::run(replay(actions));
         QVERIFY2(!outcome.divergence, qPrintable(outcome.divergence ? outcome.divergence->detail : QString()));
     }
 
@@ -643,13 +600,12 @@ private slots:
                 Form8->ShowModal();
             });
         };
-        constexpr auto focus = FocusAfterUnwinding::PassOver;
-        const RunOutcome outcome = FlowRun::run(randomActions(1, kActionsPerSequence), focus, staleCodeFault);
+        const RunOutcome outcome = FlowRun::run(randomActions(1, kActionsPerSequence), staleCodeFault);
         QVERIFY(outcome.divergence.has_value());
         QCOMPARE(outcome.divergence->what, QStringLiteral("CodeBidon"));
 
         // NON, NON, OUI: the shortest way there, whether by click or by key.
-        const QList<FlowAction> shortest = shorten(outcome.actions, outcome.divergence->what, focus, staleCodeFault);
+        const QList<FlowAction> shortest = shorten(outcome.actions, outcome.divergence->what, staleCodeFault);
         QCOMPARE(shortest.size(), 3);
         QCOMPARE(shortest[0].screen, QStringLiteral("Form1"));
         QCOMPARE(shortest[1].screen, QStringLiteral("Form11"));
