@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     platform::PrepareProcess();
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortiva"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Sortiva"));
     platform::Application application(qtApplication);
 
     platform::SetBusyCursor(true);
