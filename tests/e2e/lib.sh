@@ -23,8 +23,11 @@ chmod 700 "$E2E_TMP"
 rm -rf "$E2E_SHOTS"
 mkdir -p "$E2E_SHOTS"
 
-# The display's size: the canister screen places its picture by it.
-readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
+# The display's size: the canister screen places its picture by it. And the
+# density the program lays its screens out for: the design's own, unless a
+# caller such as tools/screenshots looks at other displays.
+readonly SCREEN_WIDTH=${E2E_SCREEN_WIDTH:-1024} SCREEN_HEIGHT=${E2E_SCREEN_HEIGHT:-768}
+readonly FONT_DPI=${E2E_FONT_DPI:-120}
 # How long a person waits for a window before calling it lost (seconds).
 # A start takes two splash screens of 3.1 s each.
 readonly START_TIMEOUT=40 WINDOW_TIMEOUT=10
@@ -120,8 +123,8 @@ window_manager_running()
 # --- The program -------------------------------------------------------------
 
 # Starts the program in a fresh working folder that holds copies of the
-# canister pictures, at the design's density so that every screen has the
-# design's pixel layout.
+# canister pictures, at FONT_DPI: at the design's density every screen has
+# the design's pixel layout.
 start_program()
 {
     E2E_RUN_COUNT=$(( E2E_RUN_COUNT + 1 ))
@@ -132,7 +135,7 @@ start_program()
     PROGRAM_STARTED_MS=$(now_ms)
     ( cd "$PROGRAM_DIR" &&
       exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
-          QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 "$SORTIVA_BIN" ) >"$PROGRAM_DIR.log" 2>&1 &
+          QT_QPA_PLATFORM=xcb QT_FONT_DPI="$FONT_DPI" "$SORTIVA_BIN" ) >"$PROGRAM_DIR.log" 2>&1 &
     PROGRAM_PID=$!
     log "run $E2E_RUN_COUNT: started the program (pid $PROGRAM_PID)"
 }
