@@ -24,6 +24,8 @@ TAHMFadingLabel::TAHMFadingLabel(QWidget* parent) : QWidget(parent), m_clock(thi
 {
     widgets::ReportAccessibleRole<TAHMFadingLabel, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_layout.setTextFormat(Qt::PlainText);
+    layOutText();
     m_clock.setStepLength(stepLengthFor(m_fadeSpeed));
 }
 
@@ -31,6 +33,7 @@ void TAHMFadingLabel::setText(const QString& text)
 {
     m_text = text;
     setAccessibleName(text);
+    layOutText();
     fitToText();
     update();
 }
@@ -122,29 +125,55 @@ void TAHMFadingLabel::setTimeSource(widgets::AnimationClock::TimeSource source)
 
 QSize TAHMFadingLabel::sizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    return QSize(metrics.horizontalAdvance(m_text), metrics.height());
+    return m_textSize;
 }
 
 void TAHMFadingLabel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QColor background = palette().color(QPalette::Window);
-    painter.fillRect(event->rect(), background);
-    const QColor colour = fadeColour(background, palette().color(QPalette::WindowText), currentStep(), m_colours);
+    const int step = currentStep();
+    const QColor colour = fadeColour(background, palette().color(QPalette::WindowText), step, m_colours);
+    const QRect text = textRect();
     // Letters in the background colour would still leave traces of their
     // smoothed edges; a hidden caption draws none.
-    if (colour == background)
-        return;
-    painter.setPen(colour);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_text);
+    const bool letters = colour != background && !text.isEmpty();
+    // The picture of the text covers the text's rectangle.
+    if (!letters || !text.contains(event->rect()))
+        painter.fillRect(event->rect(), background);
+    if (letters)
+        painter.drawImage(text.topLeft(), stepPicture(step, colour, background));
+}
+
+const QImage& TAHMFadingLabel::stepPicture(int step, const QColor& colour, const QColor& background)
+{
+    m_stepPictures.resize(size_t(m_colours));
+    StepPicture& picture = m_stepPictures[size_t(step)];
+    const QSize size = textRect().size();
+    const qreal pixelRatio = devicePixelRatioF();
+    if (picture.size != size || picture.colour != colour || picture.background != background
+        || picture.image.devicePixelRatio() != pixelRatio) {
+        picture.image = QImage(size * pixelRatio, QImage::Format_RGB32);
+        picture.image.setDevicePixelRatio(pixelRatio);
+        picture.image.fill(background);
+        QPainter painter(&picture.image);
+        painter.setFont(font());
+        painter.setPen(colour);
+        painter.drawStaticText(QPointF(0, 0), m_layout);
+        picture.size = size;
+        picture.colour = colour;
+        picture.background = background;
+    }
+    return picture.image;
 }
 
 void TAHMFadingLabel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        layOutText();
         fitToText();
+    }
 }
 
 void TAHMFadingLabel::showEvent(QShowEvent* event)
@@ -157,6 +186,7 @@ void TAHMFadingLabel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_clock.setTicking(false);
+    m_stepPictures.clear();
 }
 
 void TAHMFadingLabel::step()
@@ -180,6 +210,18 @@ bool TAHMFadingLabel::stillFading() const
 void TAHMFadingLabel::updateTicking()
 {
     m_clock.setTicking(isVisible() && stillFading());
+}
+
+void TAHMFadingLabel::layOutText()
+{
+    // One line, whatever line breaks the caption holds.
+    QString line = m_text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    m_layout.setText(line);
+    m_layout.prepare(QTransform(), font());
+    m_stepPictures.clear();
+    const QFontMetrics metrics = fontMetrics();
+    m_textSize = QSize(metrics.horizontalAdvance(m_text), metrics.height());
 }
 
 void TAHMFadingLabel::fitToText()

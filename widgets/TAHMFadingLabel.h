@@ -3,7 +3,11 @@
 #include "widgets/AnimationClock.h"
 
 #include <QColor>
+#include <QImage>
+#include <QStaticText>
 #include <QWidget>
+
+#include <vector>
 
 // A caption that fades between the background (palette Window) and its full
 // colour (palette WindowText) through a number of colour steps, climbing to
@@ -77,6 +81,8 @@ private:
     void step();
     bool stillFading() const;
     void updateTicking();
+    void layOutText();
+    const QImage& stepPicture(int step, const QColor& colour, const QColor& background);
     void fitToText();
 
     QString m_text;
@@ -86,5 +92,18 @@ private:
     int m_colours = 16;
     int m_fadeSpeed = 2;
     bool m_autoSize = true;
+    // The caption laid out once for the many steps a second that paint it.
+    QStaticText m_layout;
+    QSize m_textSize;
+    // The text drawn once in the colour of a step, on the background: a step
+    // then copies its picture rather than smoothing every letter again. Kept
+    // only while the label shows.
+    struct StepPicture {
+        QImage image;
+        QSize size;
+        QColor colour;
+        QColor background;
+    };
+    std::vector<StepPicture> m_stepPictures;
     widgets::AnimationClock m_clock;
 };

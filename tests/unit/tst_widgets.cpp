@@ -7,6 +7,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include <memory>
@@ -137,6 +138,8 @@ private slots:
     void fadingCaptionShowsItsStep_data();
     void fadingCaptionShowsItsStep();
     void fadeStepRepaintsOnlyTheText();
+    void fadingCaptionFollowsTextAndFont_data();
+    void fadingCaptionFollowsTextAndFont();
     void oneShotFadeStopsWaking();
 
     void blinkingCaptionPhases_data();
@@ -327,6 +330,56 @@ void TestWidgets::fadeStepRepaintsOnlyTheText()
     QTRY_VERIFY(spy.paints > 0);
     QVERIFY(caption->textRect().width() < caption->width() / 2);
     QCOMPARE(spy.painted, QRegion(caption->textRect()));
+}
+
+void TestWidgets::fadingCaptionFollowsTextAndFont_data()
+{
+    QTest::addColumn<QString>("newText");
+    QTest::addColumn<int>("newPixels");
+    QTest::addColumn<QColor>("newColour");
+    QTest::newRow("as made") << QString() << 0 << QColor();
+    QTest::newRow("text changed") << QStringLiteral("l'un des oxydants") << 0 << QColor();
+    QTest::newRow("text changed, same size") << QStringLiteral("au moins une des espèces toxiuqes") << 0 << QColor();
+    QTest::newRow("font changed") << QString() << 30 << QColor();
+    QTest::newRow("colour changed") << QString() << 0 << kBlue;
+    QTest::newRow("line breaks drawn as spaces") << QStringLiteral("Veuillez\r\ncocher") << 0 << QColor();
+}
+
+// The caption is laid out and drawn ahead of its steps: every step must still
+// show the caption's text, font and colour of the moment, on one line, as a
+// plain line of text.
+void TestWidgets::fadingCaptionFollowsTextAndFont()
+{
+    QFETCH(QString, newText);
+    QFETCH(int, newPixels);
+    QFETCH(QColor, newColour);
+
+    ManualTime time;
+    auto stage = makeStage(kMaroon);
+    auto* caption = new TAHMFadingLabel(stage.get());
+    caption->setFont(pixelFont(23));
+    caption->setText(QStringLiteral("au moins une des espèces toxiques"));
+    caption->setTimeSource(time.source());
+    time.now = 15 * 16; // the full colour
+    showAndWait(*stage);
+    if (!newText.isEmpty())
+        caption->setText(newText);
+    if (newPixels > 0)
+        caption->setFont(pixelFont(newPixels));
+    if (newColour.isValid()) {
+        QPalette colours = caption->palette();
+        colours.setColor(QPalette::WindowText, newColour);
+        caption->setPalette(colours);
+    }
+
+    QImage expected(caption->size(), QImage::Format_RGB32);
+    expected.fill(kFace);
+    QPainter painter(&expected);
+    painter.setFont(caption->font());
+    painter.setPen(newColour.isValid() ? newColour : kMaroon);
+    painter.drawText(expected.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption->text());
+    painter.end();
+    QCOMPARE(picture(*caption).convertToFormat(QImage::Format_RGB32), expected);
 }
 
 void TestWidgets::oneShotFadeStopsWaking()

@@ -1,0 +1,26 @@
+# The performance benchmark's own programs, built only with -DSORTIVA_BENCH=ON
+# (bench/run does): a bare Qt window to measure the program against, the
+# in-process probes, and a watcher that times a window's first paint on the X
+# server. bench/CMakeLists.txt is the fuzzer's project, configured on its own.
+
+set(perf_dir ${CMAKE_CURRENT_LIST_DIR})
+
+add_library(sortiva_bench_baseline STATIC ${perf_dir}/BaselineWindow.cpp ${perf_dir}/BaselineWindow.h)
+target_link_libraries(sortiva_bench_baseline PUBLIC sortiva_platform)
+
+add_executable(sortiva_baseline ${perf_dir}/baseline.cpp)
+target_link_libraries(sortiva_baseline PRIVATE sortiva_bench_baseline)
+
+add_executable(repaint_probe ${perf_dir}/repaint_probe.cpp ${perf_dir}/ProbeSupport.h)
+target_link_libraries(repaint_probe PRIVATE sortiva_screens sortiva_bench_baseline)
+
+add_executable(screens_probe ${perf_dir}/screens_probe.cpp ${perf_dir}/ProbeSupport.h)
+target_link_libraries(screens_probe PRIVATE sortiva_screens sortiva_bench_baseline)
+
+add_executable(loader_probe ${perf_dir}/loader_probe.cpp ${perf_dir}/ProbeSupport.h)
+target_link_libraries(loader_probe PRIVATE sortiva_platform)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+add_executable(first_paint ${perf_dir}/first_paint.cpp)
+target_link_libraries(first_paint PRIVATE PkgConfig::XCB)
