@@ -122,27 +122,34 @@ another_search
 close_window "$MAIN_WINDOW"
 expect_exit_code 0
 
-log "a file the user may not read, the program running as an ordinary user"
-user=sortiva-e2e
-id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-# The user reaches its copy of the program and its working folder, and has
-# folders of its own for what Qt keeps at run time. The test's X server,
-# started without an authority file, admits every local user.
-chmod 711 "$E2E_TMP"
-mkdir -p "$E2E_TMP/as-user/bin" "$E2E_TMP/as-user/home"
-cp "$SORTIVA_BIN" "$E2E_TMP/as-user/bin/sortiva"
-chmod -R a+rX "$E2E_TMP/as-user/bin"
-chown "$user" "$E2E_TMP/as-user/home"
-chmod 700 "$E2E_TMP/as-user/home"
-cat >"$E2E_TMP/as-user/bin/run-as-user" <<EOF
+# Root reads any file: as root, the test runs the program as a user of its
+# own, through runuser. That user reaches its copy of the program and its
+# working folder, and has folders of its own for what Qt keeps at run time;
+# the test's X server, started without an authority file, admits every local
+# user.
+run_as_ordinary_user()
+{
+    local user=sortiva-e2e place="$E2E_TMP/as-user"
+    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+    chmod 711 "$E2E_TMP"
+    mkdir -p "$place/bin" "$place/home"
+    cp "$SORTIVA_BIN" "$place/bin/sortiva"
+    chmod -R a+rX "$place/bin"
+    chown "$user" "$place/home"
+    chmod 700 "$place/home"
+    cat >"$place/bin/run-as-user" <<EOF
 #!/usr/bin/env bash
-exec runuser -u $user -- env HOME=$E2E_TMP/as-user/home XDG_RUNTIME_DIR=$E2E_TMP/as-user/home \
-    XDG_CONFIG_HOME=$E2E_TMP/as-user/home XDG_CACHE_HOME=$E2E_TMP/as-user/home $E2E_TMP/as-user/bin/sortiva
+exec runuser -u $user -- env HOME=$place/home XDG_RUNTIME_DIR=$place/home \\
+    XDG_CONFIG_HOME=$place/home XDG_CACHE_HOME=$place/home $place/bin/sortiva
 EOF
-chmod 755 "$E2E_TMP/as-user/bin/run-as-user"
-SORTIVA_BIN="$E2E_TMP/as-user/bin/run-as-user"
+    chmod 755 "$place/bin/run-as-user"
+    SORTIVA_BIN="$place/bin/run-as-user"
+}
+
+log "a file the user may not read, the program running as an ordinary user"
+[ "$(id -u)" -ne 0 ] || run_as_ordinary_user
 start_to_main_screen
-[ "$(program_user)" = "$user" ] || fail "the program runs as \"$(program_user)\", not as $user"
+[ "$(program_user)" != root ] || fail "the program runs as root, who may read any file"
 
 chmod 000 "$PROGRAM_DIR/Bidon_CN.BMP"
 search_species CN
