@@ -3,16 +3,43 @@
 // Small helpers shared by the benchmark's probes. A probe prints its results
 // as "name=value" lines on standard output, for bench/run to read.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTextStream>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace bench {
+
+// Lets the event loop run for a while, waiting for events.
+inline void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Handles events until the condition holds, looking at it after every batch
+// so that a timing taken once it holds is not rounded to a wait's length.
+inline bool waitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 inline double median(std::vector<double> values)
 {

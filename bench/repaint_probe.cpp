@@ -46,25 +46,6 @@ qint64 area(const QRect& rect)
     return qint64(rect.width()) * rect.height();
 }
 
-void runEventsFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > milliseconds)
-            return false;
-        runEventsFor(5);
-    }
-    return true;
-}
-
 // Adds up, frame by frame, the window area that its widgets repaint: a frame
 // is everything painted between two update requests of the window, and a
 // pixel painted by a widget and by its parent in one frame counts once.
@@ -202,7 +183,7 @@ Q_NEVER_INLINE qint64 waitWhileMeasured(int seconds)
 {
     QElapsedTimer measured;
     measured.start();
-    runEventsFor(seconds * 1000);
+    bench::runEventsFor(seconds * 1000);
     return measured.elapsed();
 }
 
@@ -233,10 +214,10 @@ int main(int argc, char** argv)
     }
     window->show();
     window->activateWindow();
-    if (!waitUntil([window] { return window->isActiveWindow(); }, 5000))
+    if (!bench::waitUntil([window] { return window->isActiveWindow(); }, 5000))
         bench::fail(QStringLiteral("the window never became active"));
     // The first full paints belong to the showing, not to the wait.
-    runEventsFor(1000);
+    bench::runEventsFor(1000);
 
     RepaintRecorder recorder(window);
     qtApplication.installEventFilter(&recorder);

@@ -70,33 +70,14 @@ double millisecondsOf(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void runEventsFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void showMainScreen(platform::Application& application)
 {
     CreateWorkingScreens(application);
     Form1->show();
     Form1->activateWindow();
-    if (!waitUntil([] { return Form1->isActiveWindow(); }, 5000))
+    if (!bench::waitUntil([] { return Form1->isActiveWindow(); }, 5000))
         bench::fail(QStringLiteral("the main screen never became active"));
-    runEventsFor(500);
+    bench::runEventsFor(500);
 }
 
 // Notes the moment a window's paint event that shows its picture has been
@@ -147,12 +128,12 @@ public:
                                 [&painted, &opening] { painted = millisecondsOf(opening); });
         show();
         activateWindow();
-        waitUntil([this] { return isActiveWindow(); }, 1000);
+        bench::waitUntil([this] { return isActiveWindow(); }, 1000);
         m_picture = QImageReader(fileName, "BMP").read();
         if (m_picture.isNull())
             bench::fail(QStringLiteral("Qt cannot read %1").arg(fileName));
         update(QRect(kPlace, m_picture.size()));
-        waitUntil([&painted] { return painted >= 0; }, 5000);
+        bench::waitUntil([&painted] { return painted >= 0; }, 5000);
         hide();
         m_picture = QImage();
         return painted;
@@ -277,7 +258,7 @@ void runSearches(int count)
         script.then([&done] { ++done; });
     }
     script.start();
-    if (!waitUntil([&script] { return script.finished(); }, 30 * 60 * 1000))
+    if (!bench::waitUntil([&script] { return script.finished(); }, 30 * 60 * 1000))
         bench::fail(QStringLiteral("the searches did not end"));
     if (done != count || topScreen() != Form1)
         bench::fail(QStringLiteral("%1 of %2 searches ended on the main screen").arg(done).arg(count));
