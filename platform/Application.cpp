@@ -37,6 +37,15 @@ public:
 void PrepareProcess()
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The screens change small areas many times a second. Through shared
+    // memory each change makes Qt's X connection wait for the server's word
+    // that it has read the image, which costs more than sending the few
+    // pixels that changed.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    // A widget with a window of its own (the fading captions' on X11) must
+    // not give one to each of its neighbours as well.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 }
 
 Application::Application(QApplication& qt)

@@ -187,14 +187,28 @@ void TAHMFadingLabel::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     m_clock.setTicking(false);
     m_stepPictures.clear();
+    m_serverPictures.clear();
 }
 
 void TAHMFadingLabel::step()
 {
     // Only the letters change colour: the background around them stays.
-    update(textRect());
+    if (!showStepInServer())
+        update(textRect());
     if (!stillFading())
         m_clock.setTicking(false);
+}
+
+bool TAHMFadingLabel::showStepInServer()
+{
+    const QRect text = textRect();
+    const QColor background = palette().color(QPalette::Window);
+    const int step = currentStep();
+    const QColor colour = fadeColour(background, palette().color(QPalette::WindowText), step, m_colours);
+    // A caption in the background colour draws no letters at all: Qt paints it.
+    if (colour == background || text.isEmpty())
+        return false;
+    return m_serverPictures.show(step, stepPicture(step, colour, background), text.topLeft());
 }
 
 bool TAHMFadingLabel::stillFading() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/AnimationClock.h"
+#include "widgets/ServerPictures.h"
 
 #include <QColor>
 #include <QImage>
@@ -79,6 +80,7 @@ protected:
 
 private:
     void step();
+    bool showStepInServer();
     bool stillFading() const;
     void updateTicking();
     void layOutText();
@@ -105,5 +107,8 @@ private:
         QColor background;
     };
     std::vector<StepPicture> m_stepPictures;
+    // On X11 the step pictures also wait in the X server, so that a step
+    // sends one copy request and no pixels.
+    widgets::ServerPictures m_serverPictures{this};
     widgets::AnimationClock m_clock;
 };

@@ -26,6 +26,9 @@ readonly MAIN_OUI="608 568 153 57" MAIN_NON="384 568 153 57" MAIN_QUIT="24 568 2
 # Its seven lamps, top to bottom, 15 x 15 each, and the state each starts in.
 readonly MAIN_LED_LEFT=256 MAIN_LED_TOPS="124 172 228 284 340 396 452"
 readonly MAIN_LEDS_LIT_AT_START="1 0 0 1 0 1 0"
+# Its fading subtitle: the area it lies in (crop geometry) and the full
+# colour its letters fade to, clMaroon, over 15 steps.
+readonly MAIN_CAPTION_AREA="588x29+128+72" MAIN_CAPTION_COLOUR=800000 MAIN_CAPTION_STEPS=15
 
 # Toxic-species selection: the species' radio buttons lie in a group box at
 # (168, 93), in the order of the codes below.

@@ -50,17 +50,76 @@ expect_lamps_blinking()
     log "the lamps blink red, green, green, red, green, red, green and back"
 }
 
+# The colour of the letters of the main screen's subtitle in a grab of the
+# window, RRGGBB: the darkest of its area, where a letter covers a pixel.
+caption_colour()
+{
+    convert "xwd:$1" -crop "$MAIN_CAPTION_AREA" +repage -depth 8 txt:- | awk '
+        NR > 1 {
+            split($2, rgb, /[(),]/)
+            sum = rgb[2] + rgb[3] + rgb[4]
+            if (darkest == "" || sum < darkest) { darkest = sum; colour = sprintf("%02X%02X%02X", rgb[2], rgb[3], rgb[4]) }
+        }
+        END { print colour }'
+}
+
+# The colours of the subtitle's letters at its fade steps 1 to the last, one
+# RRGGBB a line: each channel goes from the background's to the full
+# colour's in equal steps, rounded to the nearest.
+fade_colours()
+{
+    awk -v background="$1" -v full="$MAIN_CAPTION_COLOUR" -v steps="$MAIN_CAPTION_STEPS" '
+        function channel(hex, at) { return index("0123456789ABCDEF", substr(hex, at, 1)) * 16 + index("0123456789ABCDEF", substr(hex, at + 1, 1)) - 17 }
+        function mix(from, to, step,   change) {
+            change = step * (to - from) / steps
+            return from + (change < 0 ? -int(-change + 0.5) : int(change + 0.5))
+        }
+        BEGIN {
+            for (step = 1; step <= steps; step++)
+                printf "%02X%02X%02X\n", mix(channel(background, 1), channel(full, 1), step),
+                    mix(channel(background, 3), channel(full, 3), step), mix(channel(background, 5), channel(full, 5), step)
+        }'
+}
+
+# The subtitle fades on the display itself: grabs of the window show its
+# letters in the colours of several different steps, and in no other colour.
+expect_caption_fading()
+{
+    local steps dump colour seen=" " count=0 shots=0
+    park_pointer
+    steps=$(fade_colours "$(dump_pixels "$(grab --window "$MAIN_WINDOW" background)" "2 2")")
+    until [ "$count" -ge 4 ]; do
+        [ "$shots" -lt 40 ] ||
+            fail "the subtitle showed only $count fade colours ($seen) in $shots grabs (last: $(keep "$dump"))"
+        sleep "0.0$(( RANDOM % 90 + 10 ))"
+        dump=$(grab --window "$MAIN_WINDOW" subtitle)
+        shots=$(( shots + 1 ))
+        colour=$(caption_colour "$dump")
+        grep -qx "$colour" <<<"$steps" ||
+            fail "the subtitle's letters are $colour, the colour of none of its fade steps (its grab: $(keep "$dump"))"
+        if [[ $seen != *" $colour "* ]]; then
+            seen+="$colour "
+            count=$(( count + 1 ))
+        fi
+    done
+    keep "$dump" >/dev/null
+    log "the subtitle fades through the colours of its steps:$seen"
+}
+
 start_display
 
 log "run 1: the main screen alone, its lamps, Enter on OUI, the quit button"
 start_to_main_screen
 expect_lamps_blinking
+expect_caption_fading
 press "$MAIN_WINDOW" Return
 toxic=$(find_window "$TOXIC_TITLE")
 expect_only_visible "$MAIN_TITLE" "$TOXIC_TITLE"
 click_control "$toxic" "$TOXIC_ANNULER"
 wait_gone "$TOXIC_TITLE"
 expect_only_visible "$MAIN_TITLE"
+# Uncovered, the subtitle goes on fading where it was covered.
+expect_caption_fading
 click_control "$MAIN_WINDOW" "$MAIN_QUIT"
 expect_exit_code 1
 

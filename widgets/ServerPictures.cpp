@@ -1,0 +1,201 @@
+#include "widgets/ServerPictures.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace widgets {
+
+namespace {
+
+constexpr quint8 kDepth = 24;
+constexpr int kBytesPerPixel = 4;
+// An X request's fixed part, in 4-byte units, before the pixels of a
+// PutImage request.
+constexpr quint32 kPutImageHeaderUnits = 6;
+
+// A reply of the X server, which libxcb hands over to be freed with free().
+template <class Reply>
+using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+ReplyPointer<Reply> owned(Reply* reply)
+{
+    return ReplyPointer<Reply>(reply, &std::free);
+}
+
+xcb_connection_t* x11Connection()
+{
+    const auto* application = qGuiApp;
+    if (application == nullptr)
+        return nullptr;
+    const auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Whether the server stores a pixel of the depth in 32 bits, least
+// significant byte first: the layout of Qt's RGB32 images on this machine.
+bool storesPixelsAsRgb32(const xcb_setup_t* setup)
+{
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem > 0; xcb_format_next(&format)) {
+        if (format.data->depth == kDepth)
+            return format.data->bits_per_pixel == kBytesPerPixel * 8;
+    }
+    return false;
+}
+
+bool isRgbVisual(const xcb_setup_t* setup, xcb_visualid_t visual)
+{
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem > 0; xcb_screen_next(&screen)) {
+        for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem > 0; xcb_depth_next(&depth)) {
+            for (auto type = xcb_depth_visuals_iterator(depth.data); type.rem > 0; xcb_visualtype_next(&type)) {
+                if (type.data->visual_id == visual)
+                    return type.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && type.data->red_mask == 0xff0000
+                        && type.data->green_mask == 0x00ff00 && type.data->blue_mask == 0x0000ff;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+ServerPictures::ServerPictures(QWidget* widget) : m_widget(widget)
+{
+    // The server draws into the widget's own window, so the widget needs
+    // one; everywhere else it stays a part of its screen's window.
+    if (x11Connection() != nullptr)
+        m_widget->setAttribute(Qt::WA_NativeWindow);
+    else
+        m_refused = true;
+}
+
+ServerPictures::~ServerPictures()
+{
+    // Once Qt's connection is closed, the server has freed everything.
+    if (m_connection == nullptr || x11Connection() != m_connection)
+        return;
+    clear();
+    xcb_free_gc(m_connection, m_context);
+}
+
+bool ServerPictures::show(int slot, const QImage& picture, QPoint at)
+{
+    if (slot < 0 || !ready() || !pictureSuits(picture))
+        return false;
+    if (size_t(slot) >= m_kept.size())
+        m_kept.resize(size_t(slot) + 1);
+    Kept& kept = m_kept[size_t(slot)];
+    if (kept.pixmap == 0 || kept.imageKey != picture.cacheKey()) {
+        if (kept.pixmap != 0)
+            xcb_free_pixmap(m_connection, kept.pixmap);
+        kept.pixmap = xcb_generate_id(m_connection);
+        kept.width = quint16(picture.width());
+        kept.height = quint16(picture.height());
+        xcb_create_pixmap(m_connection, kDepth, kept.pixmap, m_window, kept.width, kept.height);
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, kept.pixmap, m_context, kept.width, kept.height, 0,
+                      0, 0, kDepth, quint32(picture.sizeInBytes()), picture.constBits());
+        kept.imageKey = picture.cacheKey();
+    }
+    m_lastSlot = slot;
+    m_lastPlace = at;
+    copy(kept);
+    return true;
+}
+
+void ServerPictures::copy(const Kept& kept)
+{
+    xcb_copy_area(m_connection, kept.pixmap, m_window, m_context, 0, 0, qint16(m_lastPlace.x()),
+                  qint16(m_lastPlace.y()), kept.width, kept.height);
+    xcb_flush(m_connection);
+}
+
+bool ServerPictures::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt answers an exposure from its own image of the window, which holds
+    // what the widget painted last, not the picture shown here since: that
+    // picture goes back on top once Qt has drawn.
+    if (event->type() == QEvent::Expose)
+        QMetaObject::invokeMethod(this, &ServerPictures::showLastAgain, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void ServerPictures::showLastAgain()
+{
+    if (m_lastSlot < 0 || size_t(m_lastSlot) >= m_kept.size() || m_kept[size_t(m_lastSlot)].pixmap == 0
+        || !m_widget->isVisible() || quint32(m_widget->internalWinId()) != m_window)
+        return;
+    copy(m_kept[size_t(m_lastSlot)]);
+}
+
+void ServerPictures::clear()
+{
+    if (m_connection != nullptr) {
+        for (const Kept& kept : m_kept) {
+            if (kept.pixmap != 0)
+                xcb_free_pixmap(m_connection, kept.pixmap);
+        }
+    }
+    m_kept.clear();
+    m_lastSlot = -1;
+}
+
+bool ServerPictures::ready()
+{
+    if (m_refused)
+        return false;
+    const auto window = quint32(m_widget->internalWinId());
+    if (window == 0)
+        return false;
+    if (window == m_window)
+        return true;
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr || (m_connection != nullptr && connection != m_connection)
+        || !windowSuits(connection, window)) {
+        clear();
+        m_refused = true;
+        return false;
+    }
+    if (m_connection == nullptr) {
+        m_connection = connection;
+        m_context = xcb_generate_id(connection);
+        // A copy within the server needs no word back about hidden parts.
+        const quint32 noExposureEvents = 0;
+        xcb_create_gc(connection, m_context, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposureEvents);
+    }
+    m_window = window;
+    if (QWindow* handle = m_widget->windowHandle())
+        handle->installEventFilter(this);
+    return true;
+}
+
+bool ServerPictures::windowSuits(xcb_connection_t* connection, quint32 window) const
+{
+    const auto geometry = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    const auto attributes =
+        owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (geometry == nullptr || attributes == nullptr || geometry->depth != kDepth)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    return storesPixelsAsRgb32(setup) && isRgbVisual(setup, attributes->visual);
+}
+
+bool ServerPictures::pictureSuits(const QImage& picture) const
+{
+    if (picture.format() != QImage::Format_RGB32 || picture.devicePixelRatio() != 1.0 || picture.isNull()
+        || picture.width() > 0x7fff || picture.height() > 0x7fff
+        || picture.bytesPerLine() != picture.width() * kBytesPerPixel)
+        return false;
+    const quint64 requestUnits = kPutImageHeaderUnits + quint64(picture.sizeInBytes()) / 4;
+    return requestUnits <= xcb_get_maximum_request_length(m_connection);
+}
+
+} // namespace widgets

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+
+#include <vector>
+
+class QWidget;
+struct xcb_connection_t;
+
+namespace widgets {
+
+// A few pictures kept in the X server beside a widget's own native window,
+// each shown there again by one small copy request instead of its pixels
+// being sent anew. A widget that cycles through the same pictures many times
+// a second costs the X connection almost nothing this way.
+//
+// Serves only on X11, for a created native window of 24-bit true colour and
+// pictures of Qt's RGB32 format at one pixel per pixel; show() says when it
+// cannot, and the widget then paints through Qt as usual.
+class ServerPictures : public QObject {
+public:
+    explicit ServerPictures(QWidget* widget);
+    ~ServerPictures();
+    ServerPictures(const ServerPictures&) = delete;
+    ServerPictures& operator=(const ServerPictures&) = delete;
+
+    // Shows the picture in the widget's window with its top-left corner at
+    // the given place, and keeps it in the server under its slot number; the
+    // picture goes to the server again only when the image in that slot
+    // changes. Returns false, having shown nothing, when it cannot serve.
+    bool show(int slot, const QImage& picture, QPoint at);
+
+    // Gives back the pictures kept in the server.
+    void clear();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Kept {
+        quint32 pixmap = 0;
+        qint64 imageKey = 0;
+        quint16 width = 0;
+        quint16 height = 0;
+    };
+
+    bool ready();
+    bool windowSuits(xcb_connection_t* connection, quint32 window) const;
+    bool pictureSuits(const QImage& picture) const;
+    void copy(const Kept& kept);
+    void showLastAgain();
+
+    QWidget* m_widget;
+    xcb_connection_t* m_connection = nullptr;
+    quint32 m_window = 0;
+    quint32 m_context = 0;
+    bool m_refused = false;
+    int m_lastSlot = -1;
+    QPoint m_lastPlace;
+    std::vector<Kept> m_kept;
+};
+
+} // namespace widgets
