@@ -24,3 +24,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 add_executable(first_paint ${perf_dir}/first_paint.cpp)
 target_link_libraries(first_paint PRIVATE PkgConfig::XCB)
+
+pkg_check_modules(XCB_DAMAGE REQUIRED IMPORTED_TARGET xcb-damage)
+add_executable(damage_probe ${perf_dir}/damage_probe.cpp)
+target_link_libraries(damage_probe PRIVATE PkgConfig::XCB PkgConfig::XCB_DAMAGE)

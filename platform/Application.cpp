@@ -11,6 +11,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -46,6 +50,13 @@ void PrepareProcess()
     // A widget with a window of its own (the fading captions' on X11) must
     // not give one to each of its neighbours as well.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+#ifdef __GLIBC__
+    // Large blocks, such as pictures and the buffers of full repaints, go
+    // back to the system when freed. Left to itself, glibc raises this limit
+    // to the largest block freed so far and from then on keeps such blocks in
+    // the heap, where the program's size creeps up over a day of searches.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 Application::Application(QApplication& qt)
