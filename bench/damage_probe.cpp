@@ -7,6 +7,8 @@
 //   WINDOW: the window's id, decimal or 0x-hexadecimal
 // Prints drawn_px_per_s=... and drawings_per_s=...
 
+#include "widgets/XcbReply.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -18,15 +20,6 @@
 #include <poll.h>
 
 namespace {
-
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-ReplyPointer<Reply> owned(Reply* reply)
-{
-    return ReplyPointer<Reply>(reply, &std::free);
-}
 
 [[noreturn]] void fail(const char* message)
 {

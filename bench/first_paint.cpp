@@ -10,6 +10,8 @@
 // A window that X shows before its program has painted it is black; the
 // first pixel of the client area that is not black is the program's paint.
 
+#include "widgets/XcbReply.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -23,15 +25,6 @@
 #include <vector>
 
 namespace {
-
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-ReplyPointer<Reply> owned(Reply* reply)
-{
-    return ReplyPointer<Reply>(reply, &std::free);
-}
 
 std::int64_t nowNanoseconds()
 {

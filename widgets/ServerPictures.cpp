@@ -1,5 +1,7 @@
 #include "widgets/ServerPictures.h"
 
+#include "widgets/XcbReply.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -19,16 +21,6 @@ constexpr int kBytesPerPixel = 4;
 // An X request's fixed part, in 4-byte units, before the pixels of a
 // PutImage request.
 constexpr quint32 kPutImageHeaderUnits = 6;
-
-// A reply of the X server, which libxcb hands over to be freed with free().
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-ReplyPointer<Reply> owned(Reply* reply)
-{
-    return ReplyPointer<Reply>(reply, &std::free);
-}
 
 xcb_connection_t* x11Connection()
 {
