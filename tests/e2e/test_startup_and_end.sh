@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up leaves the main screen alone on the display, its lamps blinking in
-# their pattern and the focus on OUI; the quit button ends the program with
-# exit code 1, by click or by its letter, and closing the main window ends
-# it with exit code 0.
+# their pattern, its subtitle fading on the display itself (also once a
+# screen has covered it) and the focus on OUI; the quit button ends the
+# program with exit code 1, by click or by its letter, and closing the main
+# window ends it with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 # The colour of each lamp's fill in a dump: 1 for red, 0 for green, ? for
