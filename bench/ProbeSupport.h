@@ -84,4 +84,15 @@ inline void result(const char* name, const QString& value)
     std::exit(1);
 }
 
+// The whole number above 0 at this place of the probe's command line; ends
+// the probe with its usage when there is none.
+inline int positiveArgument(int index, const QString& usage)
+{
+    bool valid = false;
+    const int value = QCoreApplication::arguments().value(index).toInt(&valid);
+    if (!valid || value <= 0)
+        fail(usage);
+    return value;
+}
+
 } // namespace bench

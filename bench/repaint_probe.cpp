@@ -196,12 +196,11 @@ int main(int argc, char** argv)
     platform::Application application(qtApplication);
     application.setTitle(QStringLiteral("Sortiva"));
 
-    const QStringList arguments = QApplication::arguments();
-    const QString which = arguments.value(1);
-    bool secondsValid = false;
-    const int seconds = arguments.value(2).toInt(&secondsValid);
-    if ((which != QLatin1String("sortiva") && which != QLatin1String("baseline")) || !secondsValid || seconds <= 0)
-        bench::fail(QStringLiteral("usage: repaint_probe sortiva|baseline SECONDS"));
+    const QString usage = QStringLiteral("usage: repaint_probe sortiva|baseline SECONDS");
+    const QString which = QApplication::arguments().value(1);
+    const int seconds = bench::positiveArgument(2, usage);
+    if (which != QLatin1String("sortiva") && which != QLatin1String("baseline"))
+        bench::fail(usage);
 
     std::unique_ptr<BaselineWindow> baseline;
     QWidget* window = nullptr;

@@ -295,12 +295,8 @@ int main(int argc, char** argv)
     platform::Application application(qtApplication);
     application.setTitle(QStringLiteral("Sortiva"));
 
-    const QStringList arguments = QApplication::arguments();
-    const QString mode = arguments.value(1);
-    bool countValid = false;
-    const int count = arguments.value(2).toInt(&countValid);
-    if (!countValid || count <= 0)
-        bench::fail(QStringLiteral("usage: screens_probe create|canister|searches COUNT"));
+    const QString mode = QApplication::arguments().value(1);
+    const int count = bench::positiveArgument(2, QStringLiteral("usage: screens_probe create|canister|searches COUNT"));
     if (mode == QLatin1String("create"))
         measureCreation(application, count);
     else if (mode == QLatin1String("canister"))
