@@ -81,12 +81,15 @@ ServerPictures::~ServerPictures()
 
 bool ServerPictures::show(int slot, const QImage& picture, QPoint at)
 {
-    if (slot < 0 || !ready() || !pictureSuits(picture))
+    if (slot < 0 || !ready())
         return false;
     if (size_t(slot) >= m_kept.size())
         m_kept.resize(size_t(slot) + 1);
     Kept& kept = m_kept[size_t(slot)];
+    // A picture already in the server suited when it went there.
     if (kept.pixmap == 0 || kept.imageKey != picture.cacheKey()) {
+        if (!pictureSuits(picture))
+            return false;
         if (kept.pixmap != 0)
             xcb_free_pixmap(m_connection, kept.pixmap);
         kept.pixmap = xcb_generate_id(m_connection);

@@ -131,18 +131,24 @@ QSize TAHMFadingLabel::sizeHint() const
 void TAHMFadingLabel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QColor background = palette().color(QPalette::Window);
-    const int step = currentStep();
-    const QColor colour = fadeColour(background, palette().color(QPalette::WindowText), step, m_colours);
+    const QImage* letters = lettersAt(currentStep());
     const QRect text = textRect();
+    // The picture of the text covers the text's rectangle.
+    if (letters == nullptr || !text.contains(event->rect()))
+        painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    if (letters != nullptr)
+        painter.drawImage(text.topLeft(), *letters);
+}
+
+const QImage* TAHMFadingLabel::lettersAt(int step)
+{
+    const QColor background = palette().color(QPalette::Window);
+    const QColor colour = fadeColour(background, palette().color(QPalette::WindowText), step, m_colours);
     // Letters in the background colour would still leave traces of their
     // smoothed edges; a hidden caption draws none.
-    const bool letters = colour != background && !text.isEmpty();
-    // The picture of the text covers the text's rectangle.
-    if (!letters || !text.contains(event->rect()))
-        painter.fillRect(event->rect(), background);
-    if (letters)
-        painter.drawImage(text.topLeft(), stepPicture(step, colour, background));
+    if (colour == background || textRect().isEmpty())
+        return nullptr;
+    return &stepPicture(step, colour, background);
 }
 
 const QImage& TAHMFadingLabel::stepPicture(int step, const QColor& colour, const QColor& background)
@@ -201,14 +207,10 @@ void TAHMFadingLabel::step()
 
 bool TAHMFadingLabel::showStepInServer()
 {
-    const QRect text = textRect();
-    const QColor background = palette().color(QPalette::Window);
     const int step = currentStep();
-    const QColor colour = fadeColour(background, palette().color(QPalette::WindowText), step, m_colours);
-    // A caption in the background colour draws no letters at all: Qt paints it.
-    if (colour == background || text.isEmpty())
-        return false;
-    return m_serverPictures.show(step, stepPicture(step, colour, background), text.topLeft());
+    const QImage* letters = lettersAt(step);
+    // A caption without letters is a plain fill, which Qt paints.
+    return letters != nullptr && m_serverPictures.show(step, *letters, textRect().topLeft());
 }
 
 bool TAHMFadingLabel::stillFading() const

@@ -84,6 +84,9 @@ private:
     bool stillFading() const;
     void updateTicking();
     void layOutText();
+    // The picture of the text at a step, or null when the caption shows no
+    // letters then.
+    const QImage* lettersAt(int step);
     const QImage& stepPicture(int step, const QColor& colour, const QColor& background);
     void fitToText();
 
