@@ -63,6 +63,15 @@ QFont pixelFont(int pixels, bool bold = true)
     return font;
 }
 
+// A fading caption in the screens' 23-pixel bold font.
+TAHMFadingLabel* addFadingCaption(QWidget* stage, const QString& text)
+{
+    auto* caption = new TAHMFadingLabel(stage);
+    caption->setFont(pixelFont(23));
+    caption->setText(text);
+    return caption;
+}
+
 QImage picture(QWidget& widget)
 {
     return widget.grab().toImage();
@@ -292,9 +301,7 @@ void TestWidgets::fadingCaptionShowsItsStep()
 
     ManualTime time;
     auto stage = makeStage(kMaroon);
-    auto* caption = new TAHMFadingLabel(stage.get());
-    caption->setFont(pixelFont(23));
-    caption->setText(QStringLiteral("au moins une des espèces toxiques"));
+    auto* caption = addFadingCaption(stage.get(), QStringLiteral("au moins une des espèces toxiques"));
     caption->setFadeSpeed(fadeSpeed);
     caption->setTimeSource(time.source());
     time.now = elapsed;
@@ -313,9 +320,7 @@ void TestWidgets::fadeStepRepaintsOnlyTheText()
 {
     ManualTime time;
     auto stage = makeStage(kMaroon);
-    auto* caption = new TAHMFadingLabel(stage.get());
-    caption->setFont(pixelFont(23));
-    caption->setText(QStringLiteral("l'un des oxydants"));
+    auto* caption = addFadingCaption(stage.get(), QStringLiteral("l'un des oxydants"));
     caption->setAutoSize(false);
     caption->setGeometry(10, 10, 600, 80);
     caption->setTimeSource(time.source());
@@ -356,9 +361,7 @@ void TestWidgets::fadingCaptionFollowsTextAndFont()
 
     ManualTime time;
     auto stage = makeStage(kMaroon);
-    auto* caption = new TAHMFadingLabel(stage.get());
-    caption->setFont(pixelFont(23));
-    caption->setText(QStringLiteral("au moins une des espèces toxiques"));
+    auto* caption = addFadingCaption(stage.get(), QStringLiteral("au moins une des espèces toxiques"));
     caption->setTimeSource(time.source());
     time.now = 15 * 16; // the full colour
     showAndWait(*stage);
