@@ -174,9 +174,11 @@ bool ServerPictures::ready()
 
 bool ServerPictures::windowSuits(xcb_connection_t* connection, quint32 window) const
 {
-    const auto geometry = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    const auto attributes =
-        owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    // Both questions go out before the first answer is awaited: one round trip.
+    const auto geometryAsked = xcb_get_geometry(connection, window);
+    const auto attributesAsked = xcb_get_window_attributes(connection, window);
+    const auto geometry = owned(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
+    const auto attributes = owned(xcb_get_window_attributes_reply(connection, attributesAsked, nullptr));
     if (geometry == nullptr || attributes == nullptr || geometry->depth != kDepth)
         return false;
     const xcb_setup_t* setup = xcb_get_setup(connection);
