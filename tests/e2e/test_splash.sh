@@ -22,7 +22,7 @@ window_letter()
 watch_start()
 {
     local mode=${1:-} timeline="$E2E_SHOTS/timeline-run$E2E_RUN_COUNT.txt"
-    local seen="" closed="" since letters window windows top title
+    local seen="" closed="" previous="" since letters window windows top title
     while :; do
         since=$(since_start_ms)
         [ "$since" -lt $(( START_TIMEOUT * 1000 )) ] || fail "no main window after $START_TIMEOUT s"
@@ -40,9 +40,13 @@ watch_start()
         case $letters in
             "" | M) ;;
             C | CI) ;;
+            # The window manager maps a window that does not take the focus
+            # beneath the focused one; the program's raise follows at once.
+            IC) [ "$previous" != IC ] || fail "the intro screen stayed behind the credits screen, at $since ms" ;;
             I) [[ $seen == *CI* || $closed == *C* ]] || fail "the intro screen showed without the credits screen behind it, at $since ms" ;;
             *) fail "the display shows \"$letters\" during start-up, at $since ms (C credits, I intro, M main, X other)" ;;
         esac
+        previous=$letters
         [ -n "$letters" ] || continue
         [ -n "$seen" ] || [ "$letters" = C ] || fail "the start did not begin with the credits screen alone, but \"$letters\""
         if [[ $letters == *I* && $seen != *I* ]]; then
