@@ -29,19 +29,19 @@ void TAHMLed::setLedOn(bool on)
 void TAHMLed::setLedOnColor(const QColor& colour)
 {
     m_ledOnColor = colour;
-    update();
+    lookChanged();
 }
 
 void TAHMLed::setLedOffColor(const QColor& colour)
 {
     m_ledOffColor = colour;
-    update();
+    lookChanged();
 }
 
 void TAHMLed::setLedShadow(const QColor& colour)
 {
     m_ledShadow = colour;
-    update();
+    lookChanged();
 }
 
 void TAHMLed::setInterval(int milliseconds)
@@ -79,16 +79,23 @@ QSize TAHMLed::sizeHint() const
     return QSize(kBoxSide, kBoxSide);
 }
 
+void TAHMLed::lookChanged()
+{
+    m_pictures.forget();
+    update();
+}
+
 void TAHMLed::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kOutline, 1));
-    painter.setBrush(isLit() ? m_ledOnColor : m_ledOffColor);
-    // Pixels 2 to 13: the outline runs through their centres.
-    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
+    m_pictures.paint(*this, isLit(), [this](QPainter& painter, bool lit) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kOutline, 1));
+        painter.setBrush(lit ? m_ledOnColor : m_ledOffColor);
+        // Pixels 2 to 13: the outline runs through their centres.
+        painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
+    });
 }
 
 void TAHMLed::showEvent(QShowEvent* event)
@@ -101,6 +108,8 @@ void TAHMLed::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_clock.setTicking(false);
+    // Drawn again at the next showing: a hidden screen keeps no pictures.
+    m_pictures.forget();
 }
 
 void TAHMLed::updateTicking()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/AnimationClock.h"
+#include "widgets/PhasePictures.h"
 
 #include <QColor>
 #include <QWidget>
@@ -56,6 +57,7 @@ protected:
 
 private:
     void updateTicking();
+    void lookChanged();
 
     bool m_ledOn = false;
     QColor m_ledOnColor = QColor(0xFF, 0x00, 0x00);
@@ -63,4 +65,5 @@ private:
     QColor m_ledShadow = Qt::white;
     bool m_blinking = true;
     widgets::AnimationClock m_clock;
+    widgets::PhasePictures m_pictures;
 };

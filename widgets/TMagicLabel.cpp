@@ -2,6 +2,7 @@
 
 #include "widgets/AccessibleRole.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -22,7 +23,7 @@ void TMagicLabel::setText(const QString& text)
     m_text = text;
     setAccessibleName(text);
     updateGeometry();
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setBlink(bool blink)
@@ -42,71 +43,71 @@ void TMagicLabel::setBlinkSpeed(int milliseconds)
 void TMagicLabel::setBlinkColor(const QColor& colour)
 {
     m_blinkColor = colour;
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setBlinkTopColor(const QColor& colour)
 {
     m_blinkTopColor = colour;
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setBlinkBottomColor(const QColor& colour)
 {
     m_blinkBottomColor = colour;
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setBlinkTransparent(bool transparent)
 {
     m_blinkTransparent = transparent;
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setRaisedTop(bool raised)
 {
     m_raisedTop = raised;
     updateGeometry();
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setRaisedBottom(bool raised)
 {
     m_raisedBottom = raised;
     updateGeometry();
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setRaisedTopColor(const QColor& colour)
 {
     m_raisedTopColor = colour;
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setRaisedBottomColor(const QColor& colour)
 {
     m_raisedBottomColor = colour;
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setRaisedTopDistance(int pixels)
 {
     m_raisedTopDistance = qMax(pixels, 0);
     updateGeometry();
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setRaisedBottomDistance(int pixels)
 {
     m_raisedBottomDistance = qMax(pixels, 0);
     updateGeometry();
-    update();
+    lookChanged();
 }
 
 void TMagicLabel::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment & Qt::AlignHorizontal_Mask;
-    update();
+    lookChanged();
 }
 
 bool TMagicLabel::blinkPhaseAfter(qint64 phases)
@@ -132,12 +133,27 @@ QSize TMagicLabel::sizeHint() const
     return QSize(metrics.horizontalAdvance(m_text) + offsets, metrics.height() + offsets);
 }
 
+void TMagicLabel::lookChanged()
+{
+    m_pictures.forget();
+    update();
+}
+
+void TMagicLabel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        lookChanged();
+}
+
 void TMagicLabel::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    m_pictures.paint(*this, inBlinkPhase(), [this](QPainter& painter, bool blinking) { draw(painter, blinking); });
+}
 
-    const bool blinking = inBlinkPhase();
+void TMagicLabel::draw(QPainter& painter, bool blinking) const
+{
+    painter.fillRect(rect(), palette().color(QPalette::Window));
     if (blinking && m_blinkTransparent)
         return;
 
@@ -172,6 +188,8 @@ void TMagicLabel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_clock.setTicking(false);
+    // Drawn again at the next showing: a hidden screen keeps no pictures.
+    m_pictures.forget();
 }
 
 void TMagicLabel::updateTicking()

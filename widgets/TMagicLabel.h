@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/AnimationClock.h"
+#include "widgets/PhasePictures.h"
 
 #include <QColor>
 #include <QWidget>
@@ -8,8 +9,7 @@
 // A raised caption that can blink: the text with an optional copy up and to
 // the left (top) and one down and to the right (bottom), in a normal phase
 // and a blink phase of its own colours. The main text's normal colour is the
-// palette's WindowText; the background is the palette's Window, filled at
-// each paint.
+// palette's WindowText; the background is the palette's Window.
 class TMagicLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -75,12 +75,15 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void updateTicking();
+    void lookChanged();
+    void draw(QPainter& painter, bool blinking) const;
     // Distances of the copies from the main text; 0 for a copy not drawn.
     int topOffset() const { return m_raisedTop ? m_raisedTopDistance : 0; }
     int bottomOffset() const { return m_raisedBottom ? m_raisedBottomDistance : 0; }
@@ -99,4 +102,5 @@ private:
     int m_raisedBottomDistance = 1;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     widgets::AnimationClock m_clock;
+    widgets::PhasePictures m_pictures;
 };

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -131,7 +132,18 @@ protected:
     }
 };
 
+// A change made to a widget by a test.
+using Setting = std::function<void(QWidget*)>;
+
+template <class Widget>
+Setting change(void (Widget::*setter)(const QColor&), QColor colour)
+{
+    return [setter, colour](QWidget* widget) { (static_cast<Widget*>(widget)->*setter)(colour); };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Setting)
 
 class TestWidgets : public QObject {
     Q_OBJECT
@@ -168,6 +180,9 @@ private slots:
 
     void animationsSleepWhileHidden_data();
     void animationsSleepWhileHidden();
+
+    void blinkersFollowTheirSettings_data();
+    void blinkersFollowTheirSettings();
 };
 
 void TestWidgets::lampRowBlinksTogether_data()
@@ -663,6 +678,80 @@ void TestWidgets::animationsSleepWhileHidden()
     for (QWidget* widget : animations)
         QVERIFY2(!ticking(*widget), widget->metaObject()->className());
     QVERIFY(!ticking(*clock));
+}
+
+void TestWidgets::blinkersFollowTheirSettings_data()
+{
+    QTest::addColumn<bool>("lamp");
+    QTest::addColumn<bool>("alternate");
+    QTest::addColumn<Setting>("setting");
+    const auto caption = [](QWidget* widget) { return static_cast<TMagicLabel*>(widget); };
+    QTest::newRow("caption text") << false << false
+                                  << Setting([caption](QWidget* w) { caption(w)->setText(QStringLiteral("Le pH")); });
+    QTest::newRow("caption font") << false << false << Setting([](QWidget* w) { w->setFont(pixelFont(18)); });
+    QTest::newRow("caption text colour") << false << false << Setting([](QWidget* w) {
+        QPalette colours = w->palette();
+        colours.setColor(QPalette::WindowText, kGreen);
+        w->setPalette(colours);
+    });
+    QTest::newRow("caption alignment") << false << false
+                                       << Setting([caption](QWidget* w) { caption(w)->setAlignment(Qt::AlignRight); });
+    QTest::newRow("caption copy distance") << false << false
+                                           << Setting([caption](QWidget* w) { caption(w)->setRaisedBottomDistance(4); });
+    QTest::newRow("caption top copy colour") << false << false << change(&TMagicLabel::setRaisedTopColor, kMaroon);
+    QTest::newRow("caption blink colour") << false << true << change(&TMagicLabel::setBlinkColor, kGreen);
+    QTest::newRow("caption blink made transparent")
+        << false << true << Setting([caption](QWidget* w) { caption(w)->setBlinkTransparent(true); });
+    QTest::newRow("lamp lit colour") << true << false << change(&TAHMLed::setLedOnColor, kBlue);
+    QTest::newRow("lamp unlit colour") << true << true << change(&TAHMLed::setLedOffColor, kMaroon);
+    QTest::newRow("lamp glint") << true << true << change(&TAHMLed::setLedShadow, kRed);
+}
+
+// A blinking widget keeps the pictures of its two looks; a setting changed
+// after they were drawn shows at once, as on a widget made with it.
+void TestWidgets::blinkersFollowTheirSettings()
+{
+    QFETCH(bool, lamp);
+    QFETCH(bool, alternate);
+    QFETCH(Setting, setting);
+
+    ManualTime time;
+    const auto make = [&](QWidget* stage) -> QWidget* {
+        time.now = 0;
+        QWidget* widget = nullptr;
+        if (lamp) {
+            auto* led = new TAHMLed(stage);
+            led->setLedOn(true);
+            led->setInterval(400);
+            led->setTimeSource(time.source());
+            widget = led;
+        } else {
+            auto* caption = new TMagicLabel(stage);
+            caption->setGeometry(0, 0, 300, 40);
+            caption->setFont(pixelFont(30));
+            caption->setText(QStringLiteral("Le déchet"));
+            caption->setBlink(true);
+            caption->setBlinkSpeed(400);
+            caption->setTimeSource(time.source());
+            widget = caption;
+        }
+        time.now = alternate ? 400 : 0;
+        return widget;
+    };
+
+    auto stage = makeStage(kSilver);
+    QWidget* widget = make(stage.get());
+    showAndWait(*stage);
+    const QImage before = picture(*widget);
+    setting(widget);
+    const QImage after = picture(*widget);
+
+    auto freshStage = makeStage(kSilver);
+    QWidget* fresh = make(freshStage.get());
+    setting(fresh);
+    showAndWait(*freshStage);
+    QVERIFY(after != before);
+    QCOMPARE(after, picture(*fresh));
 }
 
 SORTIVA_TEST_MAIN(TestWidgets)
