@@ -28,3 +28,6 @@ target_link_libraries(first_paint PRIVATE PkgConfig::XCB)
 pkg_check_modules(XCB_DAMAGE REQUIRED IMPORTED_TARGET xcb-damage)
 add_executable(damage_probe ${perf_dir}/damage_probe.cpp)
 target_link_libraries(damage_probe PRIVATE PkgConfig::XCB PkgConfig::XCB_DAMAGE)
+
+add_executable(wake_floor ${perf_dir}/wake_floor.cpp ${perf_dir}/ProbeSupport.h)
+target_link_libraries(wake_floor PRIVATE sortiva_platform)

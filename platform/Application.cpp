@@ -47,6 +47,11 @@ void PrepareProcess()
     // pixels that changed.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // The animations wake the program some seventy times a second, and Qt's
+    // own event loop does less work per wake than GLib's, which the program
+    // does not need.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     // A widget with a window of its own (the fading captions' on X11) must
     // not give one to each of its neighbours as well.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);

@@ -13,8 +13,8 @@ namespace platform {
 
 // Sets up what must be in place before the QApplication exists: the screens
 // scale their own layouts to the display, so Qt must not scale them again;
-// how Qt talks to the X server and how the heap gives memory back, for a
-// program that stays open all day.
+// how Qt waits for events and talks to the X server and how the heap gives
+// memory back, for a program that stays open all day.
 void PrepareProcess();
 
 // The application object: its title, its main window and the screens it owns.
