@@ -11,7 +11,7 @@ class QWidget;
 namespace widgets {
 
 // The two looks of a widget that alternates between them, each drawn once
-// and then copied at every paint: a blink costs a copy of a few hundred
+// and then copied at every paint: a blink costs a copy of the widget's
 // pixels, not a new layout of a text or a new rasterising of a circle. The
 // owner forgets them whenever something they show changes.
 class PhasePictures {
