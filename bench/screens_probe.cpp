@@ -15,7 +15,7 @@
 //          rss_warm_kib, rss_end_kib, rss_quarters_kib (after each quarter of
 //          the searches), searches_per_s
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "app/WorkingScreens.h"
 #include "app/splash/SplashSequence.h"
 #include "bench/BaselineWindow.h"

@@ -1,7 +1,7 @@
 #include "outcomes/Bidon_Tox.h"
 
-#include "app/CodeBidon.h"
-#include "app/QuitProgram.h"
+#include "search/CodeBidon.h"
+#include "search/QuitProgram.h"
 #include "platform/Application.h"
 #include "platform/BitmapLoader.h"
 #include "platform/LayoutUnits.h"

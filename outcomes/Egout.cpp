@@ -1,7 +1,7 @@
 #include "outcomes/Egout.h"
 
-#include "app/CodeBidon.h"
-#include "app/QuitProgram.h"
+#include "search/CodeBidon.h"
+#include "search/QuitProgram.h"
 
 TForm5* Form5 = nullptr;
 

@@ -1,6 +1,6 @@
 #include "screens/Bidon_Met.h"
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "screens/Bidon_ac_b.h"
 #include "screens/Esp_met.h"
 

@@ -1,6 +1,6 @@
 #include "screens/Bidon_Ox.h"
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "screens/Bidon_Met.h"
 #include "screens/Esp_oxy.h"
 

@@ -1,6 +1,6 @@
 #include "screens/Bidon_ac_b.h"
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "outcomes/Bidon_Tox.h"
 #include "outcomes/Egout.h"
 

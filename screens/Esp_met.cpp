@@ -1,6 +1,6 @@
 #include "screens/Esp_met.h"
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "outcomes/Bidon_Tox.h"
 
 TForm8* Form8 = nullptr;

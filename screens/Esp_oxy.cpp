@@ -1,6 +1,6 @@
 #include "screens/Esp_oxy.h"
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "outcomes/Bidon_Tox.h"
 
 TForm7* Form7 = nullptr;

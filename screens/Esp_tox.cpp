@@ -1,6 +1,6 @@
 #include "screens/Esp_tox.h"
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "outcomes/Bidon_Tox.h"
 
 TForm6* Form6 = nullptr;

@@ -1,7 +1,7 @@
 #include "screens/Tox_o_n.h"
 
-#include "app/CodeBidon.h"
-#include "app/QuitProgram.h"
+#include "search/CodeBidon.h"
+#include "search/QuitProgram.h"
 #include "screens/Bidon_Ox.h"
 #include "screens/Esp_tox.h"
 

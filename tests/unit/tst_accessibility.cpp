@@ -2,7 +2,7 @@
 // accessibility: the role and name of each display widget, the tree of each
 // working screen, and the canister that the canister screen shows.
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "app/WorkingScreens.h"
 #include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"

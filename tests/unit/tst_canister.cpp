@@ -1,7 +1,7 @@
 // The canister screen: which file each code opens, where the picture goes,
 // what the user sees when the file is missing or replaced.
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"
 #include "tests/support/Script.h"

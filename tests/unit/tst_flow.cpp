@@ -2,7 +2,7 @@
 // of a search, which screen is on top, which canister picture is shown, and
 // how the chain of screens unwinds to the main screen.
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "app/WorkingScreens.h"
 #include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"

@@ -3,7 +3,7 @@
 // with the model after every action. A difference is reported with the seed
 // and the shortest sequence of actions found that still shows it.
 
-#include "app/CodeBidon.h"
+#include "search/CodeBidon.h"
 #include "app/WorkingScreens.h"
 #include "outcomes/Bidon_Tox.h"
 #include "outcomes/Egout.h"

@@ -1,4 +1,4 @@
-#include "app/QuitProgram.h"
+#include "search/QuitProgram.h"
 
 #include "platform/Application.h"
 

@@ -1,3 +1,0 @@
-#include "app/CodeBidon.h"
-
-QString CodeBidon;

@@ -1,0 +1,3 @@
+#include "search/CodeBidon.h"
+
+QString CodeBidon;
