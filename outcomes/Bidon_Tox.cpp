@@ -1,5 +1,6 @@
 #include "outcomes/Bidon_Tox.h"
 
+#include "search/Canisters.h"
 #include "search/CodeBidon.h"
 #include "search/QuitProgram.h"
 #include "platform/Application.h"
@@ -11,35 +12,6 @@
 
 TForm2* Form2 = nullptr;
 
-namespace {
-
-struct Canister {
-    QLatin1StringView code;
-    QStringView contents; // what goes into it, as a screen reader says it
-};
-
-// In the order the codes are compared.
-constexpr Canister kCanisters[] = {
-    {QLatin1StringView("Ag"), u"ions de l'argent"},
-    {QLatin1StringView("I2"), u"diiode ou ions iodure"},
-    {QLatin1StringView("Hg"), u"ions du mercure"},
-    {QLatin1StringView("Ba"), u"ions baryum"},
-    {QLatin1StringView("Fl"), u"ions fluorure"},
-    {QLatin1StringView("CN"), u"ions cyanure"},
-    {QLatin1StringView("As"), u"composés de l'arsenic"},
-    {QLatin1StringView("Ox"), u"oxydants"},
-    {QLatin1StringView("Me"), u"ions métalliques"},
-    {QLatin1StringView("ED"), u"ions métalliques complexés par l'EDTA ou l'EGTA"},
-    {QLatin1StringView("ab"), u"pH en dehors de 5,5 – 8,5"},
-};
-
-QString PictureFileOf(const Canister& canister)
-{
-    return QStringLiteral("Bidon_%1.BMP").arg(canister.code);
-}
-
-} // namespace
-
 TForm2::TForm2(QWidget* parent) : Form(parent)
 {
     ui.setupUi(this);
@@ -50,17 +22,15 @@ TForm2::TForm2(QWidget* parent) : Form(parent)
 
 std::optional<QString> TForm2::PictureFileFor(const QString& code)
 {
-    for (const Canister& canister : kCanisters) {
-        if (code == canister.code)
-            return PictureFileOf(canister);
-    }
+    if (const search::Canister* canister = search::CanisterOf(code))
+        return canister->pictureFile.toString();
     return std::nullopt;
 }
 
 QString TForm2::SpokenCanister(const QString& fileName)
 {
-    for (const Canister& canister : kCanisters) {
-        if (fileName == PictureFileOf(canister))
+    for (const search::Canister& canister : search::kCanisters) {
+        if (fileName == canister.pictureFile)
             return QStringLiteral("Bidon %1 : %2").arg(canister.code, canister.contents);
     }
     return {};

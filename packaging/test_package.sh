@@ -4,12 +4,16 @@
 # entry's start folder, the icons, the package's metadata and dependencies,
 # and the desktop entry and AppStream metadata through their validators.
 #
-#     test_package.sh <build folder>
+#     test_package.sh <build folder> <canister picture file>...
+#
+# The build names the picture files, from the program's canister table.
 set -uo pipefail
 
-build=${1:?usage: test_package.sh <build folder>}
+build=${1:?usage: test_package.sh <build folder> <canister picture file>...}
+shift
+canister_pictures=("$@")
+[ ${#canister_pictures[@]} -gt 0 ] || { echo "usage: test_package.sh <build folder> <canister picture file>..." >&2; exit 2; }
 desktop_id=org.example.Sortiva
-canister_codes=(Ag I2 Hg Ba Fl CN As Ox Me ED ab)
 icon_sizes=(16 32 64 128)
 
 failures=0
@@ -37,9 +41,9 @@ check_tree() {
     local root=$1 prefix=$2
     local share=$root$prefix/share
     [ -x "$root$prefix/bin/sortiva" ] || fail "$prefix/bin/sortiva is not installed"
-    for code in "${canister_codes[@]}"; do
-        cmp -s "$share/sortiva/pictures/Bidon_$code.BMP" "$build/pictures/Bidon_$code.BMP" ||
-            fail "picture Bidon_$code.BMP is not installed as built"
+    for picture in "${canister_pictures[@]}"; do
+        cmp -s "$share/sortiva/pictures/$picture" "$build/pictures/$picture" ||
+            fail "picture $picture is not installed as built"
     done
     for size in "${icon_sizes[@]}"; do
         local icon=$share/icons/hicolor/${size}x$size/apps/sortiva.png
@@ -119,7 +123,7 @@ strays=$(grep -v -e '^\./usr/' -e '^\./$' "$scratch/contents")
 ! grep -q '^\./usr/local/' "$scratch/contents" || fail "the package installs under /usr/local"
 grep -qx './usr/bin/sortiva' "$scratch/contents" || fail "the package holds no /usr/bin/sortiva"
 pictures=$(grep -c '^\./usr/share/sortiva/pictures/Bidon_..\.BMP$' "$scratch/contents")
-[ "$pictures" -eq ${#canister_codes[@]} ] || fail "the package holds $pictures canister pictures"
+[ "$pictures" -eq ${#canister_pictures[@]} ] || fail "the package holds $pictures canister pictures"
 
 mkdir -p "$scratch/root"
 dpkg-deb -x "$deb" "$scratch/root"

@@ -1,5 +1,6 @@
 #include "screens/Esp_tox.h"
 
+#include "search/Canisters.h"
 #include "search/CodeBidon.h"
 #include "outcomes/Bidon_Tox.h"
 
@@ -9,14 +10,13 @@ TForm6::TForm6(QWidget* parent) : Form(parent)
 {
     ui.setupUi(this);
     finishLayout();
-    const std::pair<QRadioButton*, QString> species[] = {
-        {ui.RadioButton1, QStringLiteral("Ag")}, {ui.RadioButton2, QStringLiteral("I2")},
-        {ui.RadioButton3, QStringLiteral("Hg")}, {ui.RadioButton4, QStringLiteral("Ba")},
-        {ui.RadioButton5, QStringLiteral("Fl")}, {ui.RadioButton6, QStringLiteral("CN")},
-        {ui.RadioButton7, QStringLiteral("As")},
-    };
-    for (const auto& [radio, code] : species)
-        onChecked(radio, [this, code] { SpeciesChosen(code); });
+    m_species = {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3, ui.RadioButton4,
+                 ui.RadioButton5, ui.RadioButton6, ui.RadioButton7};
+    static_assert(std::tuple_size_v<decltype(m_species)> == search::kToxicSpecies.size());
+    for (std::size_t index = 0; index < m_species.size(); ++index) {
+        onChecked(m_species[index],
+                  [this, code = search::kToxicSpecies[index].code.toString()] { SpeciesChosen(code); });
+    }
     onClick(ui.BitBtn3, &TForm6::BitBtn3Click);
     onClick(ui.BitBtn2, &TForm6::BitBtn2Click);
 }
@@ -53,7 +53,6 @@ void TForm6::BitBtn2Click()
 
 void TForm6::ClearSpecies()
 {
-    for (QRadioButton* radio : {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3, ui.RadioButton4,
-                                ui.RadioButton5, ui.RadioButton6, ui.RadioButton7})
+    for (QRadioButton* radio : m_species)
         platform::SetChecked(radio, false);
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The canister code of the current search: empty, or one of the two-letter
-// codes "Ag", "I2", "Hg", "Ba", "Fl", "CN", "As", "Ox", "Me", "ED", "ab".
+// codes of the canister table (search/Canisters.h).
 // Written by the selection screens and the pH screen, read by the canister
 // screen when it opens, cleared when it closes.
 extern QString CodeBidon;

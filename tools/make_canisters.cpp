@@ -9,6 +9,8 @@
 // goes into it and a hazard pictogram. The output is the same, byte for byte,
 // on every run.
 
+#include "search/Canisters.h"
+
 #include <QDir>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -26,35 +28,8 @@ constexpr int kPictureHeight = 330;
 const QColor kBackground(0xF0, 0xF0, 0xF0);
 const QString kFontFamily = QStringLiteral("Liberation Sans");
 
-enum class Hazard { Toxic, Oxidising, Corrosive, Harmful, Environment };
-
-struct Canister {
-    const char* code;
-    const char* contents; // UTF-8
-    QColor body;
-    QColor cap;
-    Hazard hazard;
-};
-
-const Canister kCanisters[] = {
-    {"Ag", "ions de l'argent", QColor(0xB4, 0xBB, 0xC4), QColor(0x1F, 0x3A, 0x8A),
-     Hazard::Environment},
-    {"I2", "diiode ou ions iodure", QColor(0x7A, 0x4A, 0xA8), QColor(0x6B, 0x3E, 0x1E),
-     Hazard::Harmful},
-    {"Hg", "ions du mercure", QColor(0xA3, 0x22, 0x2B), QColor(0x22, 0x22, 0x22), Hazard::Toxic},
-    {"Ba", "ions baryum", QColor(0x3B, 0x9A, 0x4C), QColor(0xF2, 0xC2, 0x1B), Hazard::Toxic},
-    {"Fl", "ions fluorure", QColor(0xB8, 0xCF, 0x3C), QColor(0x1E, 0x5E, 0x2A), Hazard::Toxic},
-    {"CN", "ions cyanure", QColor(0x2D, 0x6C, 0xB8), QColor(0xD3, 0x2A, 0x2A), Hazard::Toxic},
-    {"As", "composés de l'arsenic", QColor(0x8B, 0x5A, 0x2E), QColor(0xF0, 0xE6, 0xC8),
-     Hazard::Toxic},
-    {"Ox", "oxydants", QColor(0xF2, 0xC4, 0x19), QColor(0xD3, 0x2A, 0x2A), Hazard::Oxidising},
-    {"Me", "ions métalliques", QColor(0xE8, 0x80, 0x2A), QColor(0x1F, 0x3A, 0x8A),
-     Hazard::Environment},
-    {"ED", "ions métalliques complexés par l'EDTA ou l'EGTA", QColor(0x22, 0xA3, 0x9E),
-     QColor(0xE8, 0x80, 0x2A), Hazard::Harmful},
-    {"ab", "pH en dehors de 5,5 – 8,5", QColor(0xDB, 0x5C, 0x9A), QColor(0x22, 0x22, 0x22),
-     Hazard::Corrosive},
-};
+using search::Canister;
+using search::Hazard;
 
 QFont LabelFont(int pixels, bool bold)
 {
@@ -302,21 +277,22 @@ QFont FittingFont(const QString& text, const QRectF& box, int largest)
 
 void DrawLabel(QPainter& painter, const Canister& canister)
 {
+    const QColor body(canister.body);
     const QRectF label(24, 108, 112, 198);
-    painter.setPen(QPen(canister.body.darker(200), 1.5));
+    painter.setPen(QPen(body.darker(200), 1.5));
     painter.setBrush(QColor(0xFC, 0xFC, 0xF8));
     painter.drawRoundedRect(label, 6, 6);
 
     // The code, white on a band of the canister's colour.
     const QRectF band(label.left() + 4, label.top() + 4, label.width() - 8, 50);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(canister.body.darker(150));
+    painter.setBrush(body.darker(150));
     painter.drawRoundedRect(band, 4, 4);
     painter.setPen(Qt::white);
     painter.setFont(LabelFont(44, true));
-    painter.drawText(band, Qt::AlignCenter, QString::fromLatin1(canister.code));
+    painter.drawText(band, Qt::AlignCenter, canister.code.toString());
 
-    const QString contents = QString::fromUtf8(canister.contents);
+    const QString contents = canister.contents.toString();
     const QRectF textBox(label.left() + 6, band.bottom() + 4, label.width() - 12, 70);
     painter.setPen(QColor(0x20, 0x20, 0x20));
     painter.setFont(FittingFont(contents, textBox, 16));
@@ -333,9 +309,10 @@ QImage DrawCanister(const Canister& canister)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     DrawFloorShadow(painter);
-    DrawHandle(painter, canister.body);
-    DrawSpout(painter, canister.body, canister.cap);
-    DrawBody(painter, canister.body);
+    const QColor body(canister.body);
+    DrawHandle(painter, body);
+    DrawSpout(painter, body, QColor(canister.cap));
+    DrawBody(painter, body);
     DrawLabel(painter, canister);
     return picture;
 }
@@ -358,8 +335,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_canisters: warning: font \"%s\" not found, labels will differ\n",
                      qPrintable(kFontFamily));
 
-    for (const Canister& canister : kCanisters) {
-        const QString fileName = folder.filePath(QStringLiteral("Bidon_%1.BMP").arg(canister.code));
+    for (const Canister& canister : search::kCanisters) {
+        const QString fileName = folder.filePath(canister.pictureFile.toString());
         if (!DrawCanister(canister).save(fileName, "BMP")) {
             std::fprintf(stderr, "make_canisters: cannot write %s\n", qPrintable(fileName));
             return 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/Canisters.h"
+
 #include <QChar>
 #include <QHash>
 #include <QList>
@@ -223,15 +225,14 @@ private:
         });
         on("Form1.BitBtn2", [this] { showModal(QStringLiteral("Form11")); });
 
-        const QStringList speciesCodes = {QStringLiteral("Ag"), QStringLiteral("I2"), QStringLiteral("Hg"),
-            QStringLiteral("Ba"), QStringLiteral("Fl"), QStringLiteral("CN"), QStringLiteral("As")};
         m_onActivate[QStringLiteral("Form6")] = [this] {
             m_code.clear();
             setEnabled(QStringLiteral("Form6.BitBtn3"), false);
             clearRadioButtons(QStringLiteral("Form6"));
         };
-        for (int index = 0; index < speciesCodes.size(); ++index) {
-            m_onChecked[QStringLiteral("Form6.RadioButton%1").arg(index + 1)] = [this, code = speciesCodes[index]] {
+        for (std::size_t index = 0; index < search::kToxicSpecies.size(); ++index) {
+            const QString code = search::kToxicSpecies[index].code.toString();
+            m_onChecked[QStringLiteral("Form6.RadioButton%1").arg(index + 1)] = [this, code] {
                 m_code = code;
                 setEnabled(QStringLiteral("Form6.BitBtn3"), true);
                 setActiveControl(QStringLiteral("Form6.BitBtn3"));
@@ -356,10 +357,8 @@ private:
 
     static QString pictureFileFor(const QString& code)
     {
-        static const QStringList codes = {QStringLiteral("Ag"), QStringLiteral("I2"), QStringLiteral("Hg"),
-            QStringLiteral("Ba"), QStringLiteral("Fl"), QStringLiteral("CN"), QStringLiteral("As"),
-            QStringLiteral("Ox"), QStringLiteral("Me"), QStringLiteral("ED"), QStringLiteral("ab")};
-        return codes.contains(code) ? QStringLiteral("Bidon_%1.BMP").arg(code) : QString();
+        const search::Canister* canister = search::CanisterOf(code);
+        return canister != nullptr ? canister->pictureFile.toString() : QString();
     }
 
     static QString screenOf(const QString& control) { return control.section(QLatin1Char('.'), 0, 0); }

@@ -2,6 +2,7 @@
 // accessibility: the role and name of each display widget, the tree of each
 // working screen, and the canister that the canister screen shows.
 
+#include "search/Canisters.h"
 #include "search/CodeBidon.h"
 #include "app/WorkingScreens.h"
 #include "outcomes/Bidon_Tox.h"
@@ -244,21 +245,15 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("description");
-        const std::pair<const char*, QString> canisters[] = {
-            {"Ag", QStringLiteral("Bidon Ag : ions de l'argent")},
-            {"I2", QStringLiteral("Bidon I2 : diiode ou ions iodure")},
-            {"Hg", QStringLiteral("Bidon Hg : ions du mercure")},
-            {"Ba", QStringLiteral("Bidon Ba : ions baryum")},
-            {"Fl", QStringLiteral("Bidon Fl : ions fluorure")},
-            {"CN", QStringLiteral("Bidon CN : ions cyanure")},
-            {"As", QStringLiteral("Bidon As : composés de l'arsenic")},
-            {"Ox", QStringLiteral("Bidon Ox : oxydants")},
-            {"Me", QStringLiteral("Bidon Me : ions métalliques")},
-            {"ED", QStringLiteral("Bidon ED : ions métalliques complexés par l'EDTA ou l'EGTA")},
-            {"ab", QStringLiteral("Bidon ab : pH en dehors de 5,5 – 8,5")},
-        };
-        for (const auto& [code, description] : canisters)
-            QTest::newRow(code) << QString::fromLatin1(code) << description;
+        for (const search::Canister& canister : search::kCanisters) {
+            QTest::newRow(qPrintable(canister.code.toString()))
+                << canister.code.toString() << QStringLiteral("Bidon %1 : %2").arg(canister.code, canister.contents);
+        }
+        // Word for word, accents and dash included.
+        QTest::newRow("Ag spelled out") << QStringLiteral("Ag") << QStringLiteral("Bidon Ag : ions de l'argent");
+        QTest::newRow("ab spelled out") << QStringLiteral("ab") << QStringLiteral("Bidon ab : pH en dehors de 5,5 – 8,5");
+        QTest::newRow("ED spelled out")
+            << QStringLiteral("ED") << QStringLiteral("Bidon ED : ions métalliques complexés par l'EDTA ou l'EGTA");
     }
     void canisterScreenNamesItsCanister()
     {

@@ -1,5 +1,6 @@
 #include "platform/BitmapLoader.h"
 #include "platform/Errors.h"
+#include "search/Canisters.h"
 
 #include "tests/support/BitmapFile.h"
 #include "tests/support/TestMain.h"
@@ -35,13 +36,6 @@ const QString kIncorrect = QStringLiteral("Image bitmap incorrecte");
 const QString kTooLarge = QStringLiteral("Image bitmap trop grande");
 const QString kUnsupported = QStringLiteral("Format d'image bitmap non pris en charge");
 const QString kBadDimensions = QStringLiteral("Dimensions d'image bitmap incorrectes");
-
-const QStringList kCanisterFiles = {
-    QStringLiteral("Bidon_Ag.BMP"), QStringLiteral("Bidon_I2.BMP"), QStringLiteral("Bidon_Hg.BMP"),
-    QStringLiteral("Bidon_Ba.BMP"), QStringLiteral("Bidon_Fl.BMP"), QStringLiteral("Bidon_CN.BMP"),
-    QStringLiteral("Bidon_As.BMP"), QStringLiteral("Bidon_Ox.BMP"), QStringLiteral("Bidon_Me.BMP"),
-    QStringLiteral("Bidon_ED.BMP"), QStringLiteral("Bidon_ab.BMP"),
-};
 
 // The outcome of a load: the picture, or the message of the error.
 struct LoadResult {
@@ -492,8 +486,8 @@ void BitmapLoaderTest::survivesDamagedBytes()
 void BitmapLoaderTest::canisterPictureLoads_data()
 {
     QTest::addColumn<QString>("fileName");
-    for (const QString& name : kCanisterFiles)
-        QTest::newRow(qPrintable(name)) << name;
+    for (const search::Canister& canister : search::kCanisters)
+        QTest::newRow(qPrintable(canister.pictureFile.toString())) << canister.pictureFile.toString();
 }
 
 void BitmapLoaderTest::canisterPictureLoads()
@@ -515,14 +509,17 @@ void BitmapLoaderTest::canisterPictureLoads()
 void BitmapLoaderTest::canisterPicturesDiffer()
 {
     QList<QImage> pictures;
-    for (const QString& name : kCanisterFiles) {
+    QStringList names;
+    for (const search::Canister& canister : search::kCanisters) {
+        const QString name = canister.pictureFile.toString();
         const QString path = QStringLiteral(SORTIVA_PICTURE_DIR "/") + name;
         const LoadResult result = Attempt([&] { return platform::LoadBitmapFile(path); });
         QVERIFY2(result.error.isEmpty(), qPrintable(path + QStringLiteral(": ") + result.error));
         for (qsizetype other = 0; other < pictures.size(); ++other)
             QVERIFY2(pictures[other] != result.image,
-                     qPrintable(name + QStringLiteral(" looks like ") + kCanisterFiles[other]));
+                     qPrintable(name + QStringLiteral(" looks like ") + names[other]));
         pictures.append(result.image);
+        names.append(name);
     }
 }
 
