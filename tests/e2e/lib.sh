@@ -285,12 +285,15 @@ click_control()
     click "$1" $(( rect[0] + rect[2] / 2 )) $(( rect[1] + rect[3] / 2 ))
 }
 
-# Clicks the mark of a check box or radio button given as its rectangle.
+# Clicks the mark of a check box or radio button given as its rectangle in
+# design pixels, on a screen laid out at any density: its positions scale
+# with its width, 848 at the design's density.
 # usage: click_mark WINDOW RECT
 click_mark()
 {
-    local rect=($2)
-    click "$1" $(( rect[0] + 8 )) $(( rect[1] + rect[3] / 2 ))
+    local window=$1 rect=($2) width
+    width=$(xwininfo -id "$window" | awk '/Width:/ {print $2}')
+    click "$window" $(( (rect[0] + 8) * width / 848 )) $(( (rect[1] + rect[3] / 2) * width / 848 ))
 }
 
 # Types keys on the active window, which must be this one; xdotool's key
@@ -309,6 +312,97 @@ press()
 close_window()
 {
     press "$1" alt+F4
+}
+
+# --- Ways through the decision ------------------------------------------------
+
+# Opens the screen with this title by a click on a control; prints its id.
+# usage: open_by_click WINDOW RECT TITLE
+open_by_click()
+{
+    click_control "$1" "$2"
+    find_window "$3"
+}
+
+# Opens the screen with this title by keys typed on a window; prints its id.
+# usage: open_by_keys WINDOW TITLE KEY...
+open_by_keys()
+{
+    local window=$1 title=$2
+    shift 2
+    press "$window" "$@"
+    find_window "$title"
+}
+
+# Marks the toxic species with this code on the toxic-species screen, with
+# the mouse; prints the screen's id.
+# usage: mark_species CODE
+mark_species()
+{
+    local code=$1 index toxic
+    for index in "${!TOXIC_CODES[@]}"; do
+        [ "${TOXIC_CODES[$index]}" = "$code" ] && break
+    done
+    [ "${TOXIC_CODES[$index]}" = "$code" ] || fail "no toxic species has the code $code"
+    toxic=$(find_window "$TOXIC_TITLE")
+    click_mark "$toxic" "${TOXIC_SPECIES[$index]}"
+    echo "$toxic"
+}
+
+# Marks the toxic species with this code and validates with Enter: choosing
+# a species moves the focus to VALIDER. CANISTER is then the canister
+# screen's id.
+# usage: choose_species CODE
+choose_species()
+{
+    local toxic
+    toxic=$(mark_species "$1")
+    press "$toxic" Return
+    CANISTER=$(find_window "$CANISTER_TITLE")
+}
+
+# A search for the toxic species with this code from the main screen, by
+# OUI and choose_species.
+# usage: search_species CODE
+search_species()
+{
+    click_control "$MAIN_WINDOW" "$MAIN_OUI"
+    choose_species "$1"
+}
+
+# From the main screen by mouse, NON and NON; prints the metal-cation
+# question's id.
+metal_question_by_mouse()
+{
+    local oxidant
+    oxidant=$(open_by_click "$MAIN_WINDOW" "$MAIN_NON" "$OXIDANT_QUESTION_TITLE")
+    open_by_click "$oxidant" "$OXIDANT_NON" "$METAL_QUESTION_TITLE"
+}
+
+# From the main screen by mouse, NON, NON and NON; prints the pH screen's id.
+ph_screen_by_mouse()
+{
+    open_by_click "$(metal_question_by_mouse)" "$METAL_NON" "$PH_TITLE"
+}
+
+# Waits until the screen with this title has gone and the main screen is
+# alone and active again.
+# usage: back_to_main_screen TITLE
+back_to_main_screen()
+{
+    wait_gone "$1"
+    expect_only_visible "$MAIN_TITLE"
+    wait_active "$MAIN_WINDOW"
+}
+
+# Ends a search with the AUTRE RECHERCHE button of its outcome screen, by
+# default the canister screen CANISTER, and waits for the main screen.
+# usage: another_search [WINDOW RECT TITLE]
+another_search()
+{
+    local window=${1:-$CANISTER} rect=${2:-$CANISTER_AUTRE} title=${3:-$CANISTER_TITLE}
+    click_control "$window" "$rect"
+    back_to_main_screen "$title"
 }
 
 # --- Screenshots and pixels ----------------------------------------------------

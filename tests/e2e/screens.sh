@@ -31,9 +31,8 @@ readonly MAIN_LEDS_LIT_AT_START="1 0 0 1 0 1 0"
 readonly MAIN_CAPTION_AREA="588x29+128+72" MAIN_CAPTION_COLOUR=800000 MAIN_CAPTION_STEPS=15
 
 # Toxic-species selection: the species' radio buttons lie in a group box at
-# (168, 93), in the order of the codes below.
+# (168, 93), in the order of their codes (below).
 readonly TOXIC_ANNULER="10 568 177 57" TOXIC_VALIDER="392 568 185 54"
-readonly TOXIC_CODES="Ag I2 Hg Ba Fl CN As"
 readonly -a TOXIC_SPECIES=(
     "$((168 + 48)) $((93 + 48)) 393 25"
     "$((168 + 48)) $((93 + 104)) 441 17"
@@ -43,6 +42,12 @@ readonly -a TOXIC_SPECIES=(
     "$((168 + 48)) $((93 + 312)) 353 25"
     "$((168 + 48)) $((93 + 367)) 433 25"
 )
+# The canister codes, read from the program's own table, whose first rows
+# are the toxic species in the order of their radio buttons.
+mapfile -t CANISTER_CODES < <(sed -n 's/.*u"Bidon_\([A-Za-z0-9]*\)\.BMP".*/\1/p' \
+    "$(dirname "${BASH_SOURCE[0]}")/../../search/Canisters.h")
+[ ${#CANISTER_CODES[@]} -gt ${#TOXIC_SPECIES[@]} ] || { echo "no canister codes in search/Canisters.h" >&2; exit 1; }
+readonly -a CANISTER_CODES TOXIC_CODES=("${CANISTER_CODES[@]:0:${#TOXIC_SPECIES[@]}}")
 
 # Oxidant question and selection; the boxes lie in a group box at (208, 85).
 readonly OXIDANT_OUI="608 568 153 57" OXIDANT_NON="384 568 153 57" OXIDANT_ANNULER="48 568 185 57"

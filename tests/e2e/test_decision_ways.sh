@@ -7,30 +7,6 @@
 # they have no letter and are no tab stops).
 source "$(dirname "$0")/lib.sh"
 
-# Opens the screen with this title from a click on a control or from keys,
-# and prints its id. usage: open_by_click WINDOW RECT TITLE / open_by_keys
-# WINDOW TITLE KEY...
-open_by_click()
-{
-    click_control "$1" "$2"
-    find_window "$3"
-}
-
-open_by_keys()
-{
-    local window=$1 title=$2
-    shift 2
-    press "$window" "$@"
-    find_window "$title"
-}
-
-back_to_main_screen()
-{
-    wait_gone "$1"
-    expect_only_visible "$MAIN_TITLE"
-    wait_active "$MAIN_WINDOW"
-}
-
 start_display
 start_to_main_screen
 
@@ -41,23 +17,19 @@ click_mark "$selection" "$OXIDANT_PERMANGANATE"
 canister=$(open_by_click "$selection" "$OXIDANT_VALIDER" "$CANISTER_TITLE")
 expect_only_visible "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$OXIDANT_SELECTION_TITLE" "$CANISTER_TITLE"
 expect_canister_picture "$canister" Ox
-click_control "$canister" "$CANISTER_AUTRE"
-back_to_main_screen "$CANISTER_TITLE"
+another_search "$canister" "$CANISTER_AUTRE" "$CANISTER_TITLE"
 
 # usage: metal_by_mouse BOX CODE
 metal_by_mouse()
 {
-    local box=$1 code=$2 oxidant metal selection canister
-    oxidant=$(open_by_click "$MAIN_WINDOW" "$MAIN_NON" "$OXIDANT_QUESTION_TITLE")
-    metal=$(open_by_click "$oxidant" "$OXIDANT_NON" "$METAL_QUESTION_TITLE")
-    selection=$(open_by_click "$metal" "$METAL_OUI" "$METAL_SELECTION_TITLE")
+    local box=$1 code=$2 selection canister
+    selection=$(open_by_click "$(metal_question_by_mouse)" "$METAL_OUI" "$METAL_SELECTION_TITLE")
     click_mark "$selection" "$box"
     canister=$(open_by_click "$selection" "$METAL_VALIDER" "$CANISTER_TITLE")
     expect_only_visible "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$METAL_QUESTION_TITLE" \
         "$METAL_SELECTION_TITLE" "$CANISTER_TITLE"
     expect_canister_picture "$canister" "$code"
-    click_control "$canister" "$CANISTER_AUTRE"
-    back_to_main_screen "$CANISTER_TITLE"
+    another_search "$canister" "$CANISTER_AUTRE" "$CANISTER_TITLE"
 }
 
 log "zinc, by mouse"
@@ -65,23 +37,13 @@ metal_by_mouse "$METAL_ZINC" Me
 log "a metal ion complexed by EDTA, by mouse"
 metal_by_mouse "$METAL_COMPLEXED" ED
 
-# Opens the pH screen by mouse and prints its id.
-ph_screen_by_mouse()
-{
-    local oxidant metal
-    oxidant=$(open_by_click "$MAIN_WINDOW" "$MAIN_NON" "$OXIDANT_QUESTION_TITLE")
-    metal=$(open_by_click "$oxidant" "$OXIDANT_NON" "$METAL_QUESTION_TITLE")
-    open_by_click "$metal" "$METAL_NON" "$PH_TITLE"
-}
-
 log "pH outside the range, by mouse"
 ph=$(ph_screen_by_mouse)
 click_mark "$ph" "$PH_OUTSIDE"
 canister=$(open_by_click "$ph" "$PH_VALIDER" "$CANISTER_TITLE")
 expect_only_visible "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$METAL_QUESTION_TITLE" "$PH_TITLE" "$CANISTER_TITLE"
 expect_canister_picture "$canister" ab
-click_control "$canister" "$CANISTER_AUTRE"
-back_to_main_screen "$CANISTER_TITLE"
+another_search "$canister" "$CANISTER_AUTRE" "$CANISTER_TITLE"
 
 log "pH inside the range, by mouse: the sewer"
 ph=$(ph_screen_by_mouse)
@@ -91,8 +53,7 @@ expect_only_visible "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$METAL_QUESTION_TIT
 park_pointer
 wait_for "$WINDOW_TIMEOUT" "the sewer screen to be drawn" window_drawn "$sewer"
 keep "$(grab --window "$sewer" sewer)" >/dev/null
-click_control "$sewer" "$SEWER_AUTRE"
-back_to_main_screen "$SEWER_TITLE"
+another_search "$sewer" "$SEWER_AUTRE" "$SEWER_TITLE"
 
 log "oxidant, by keys"
 question=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+n)

@@ -8,24 +8,6 @@
 # back to the main screen.
 source "$(dirname "$0")/lib.sh"
 
-species=($TOXIC_CODES)
-
-# Searches for the toxic species with this code, with the mouse, up to the
-# canister screen; CANISTER is then its id.
-# usage: search_species CODE
-search_species()
-{
-    local code=$1 index toxic
-    for index in "${!species[@]}"; do
-        [ "${species[$index]}" = "$code" ] && break
-    done
-    click_control "$MAIN_WINDOW" "$MAIN_OUI"
-    toxic=$(find_window "$TOXIC_TITLE")
-    click_mark "$toxic" "${TOXIC_SPECIES[$index]}"
-    press "$toxic" Return
-    CANISTER=$(find_window "$CANISTER_TITLE")
-}
-
 # Waits for the error box on top of the canister screen, keeps its picture
 # under the name of the message it is to show, and closes it with Enter: the
 # canister screen stays, showing no picture. The box's words are checked in
@@ -45,15 +27,6 @@ expect_error_box()
     expect_only_visible "$MAIN_TITLE" "$TOXIC_TITLE" "$CANISTER_TITLE"
     wait_active "$CANISTER"
     expect_no_canister_picture "$CANISTER"
-}
-
-# AUTRE RECHERCHE, and the main screen alone again.
-another_search()
-{
-    click_control "$CANISTER" "$CANISTER_AUTRE"
-    wait_gone "$CANISTER_TITLE"
-    expect_only_visible "$MAIN_TITLE"
-    wait_active "$MAIN_WINDOW"
 }
 
 # The program as the user it runs as: the unprivileged run goes through

@@ -5,65 +5,38 @@
 # which the canister screen still works.
 source "$(dirname "$0")/lib.sh"
 
-species=($TOXIC_CODES)
-
-# Runs a search for the species with this code, chosen with the mouse, and
-# waits for the canister screen; CANISTER is then its id.
-# usage: choose_species CODE
-choose_species()
-{
-    local code=$1 index
-    for index in "${!species[@]}"; do
-        [ "${species[$index]}" = "$code" ] && break
-    done
-    local toxic
-    toxic=$(find_window "$TOXIC_TITLE")
-    click_mark "$toxic" "${TOXIC_SPECIES[$index]}"
-    # Choosing a species moves the focus to VALIDER: Enter validates.
-    press "$toxic" Return
-    CANISTER=$(find_window "$CANISTER_TITLE")
-    expect_only_visible "$MAIN_TITLE" "$TOXIC_TITLE" "$CANISTER_TITLE"
-}
-
-back_to_main_screen()
-{
-    wait_gone "$CANISTER_TITLE"
-    expect_only_visible "$MAIN_TITLE"
-    wait_active "$MAIN_WINDOW"
-}
+# The canister screen on top of the screens that led there.
+expect_canister_chain() { expect_only_visible "$MAIN_TITLE" "$TOXIC_TITLE" "$CANISTER_TITLE"; }
 
 start_display
 start_to_main_screen
 
 log "silver, by mouse"
-click_control "$MAIN_WINDOW" "$MAIN_OUI"
-choose_species Ag
+search_species Ag
+expect_canister_chain
 expect_canister_picture "$CANISTER" Ag
-click_control "$CANISTER" "$CANISTER_AUTRE"
-back_to_main_screen
+another_search
 
 log "arsenic, then mercury instead, with the buttons' letters"
 press "$MAIN_WINDOW" alt+o
-toxic=$(find_window "$TOXIC_TITLE")
-click_mark "$toxic" "${TOXIC_SPECIES[6]}"
+mark_species As >/dev/null
 choose_species Hg
+expect_canister_chain
 expect_canister_picture "$CANISTER" Hg
 press "$CANISTER" a
-back_to_main_screen
+back_to_main_screen "$CANISTER_TITLE"
 
 log "cyanide, then back with Enter: the focus is on AUTRE RECHERCHE"
 press "$MAIN_WINDOW" o
 choose_species CN
+expect_canister_chain
 expect_canister_picture "$CANISTER" CN
 press "$CANISTER" Return
-back_to_main_screen
+back_to_main_screen "$CANISTER_TITLE"
 
 log "silver again, its picture file gone"
 rm "$PROGRAM_DIR/Bidon_Ag.BMP"
-click_control "$MAIN_WINDOW" "$MAIN_OUI"
-toxic=$(find_window "$TOXIC_TITLE")
-click_mark "$toxic" "${TOXIC_SPECIES[0]}"
-press "$toxic" Return
+search_species Ag
 error_box=$(find_window "$ERROR_BOX_TITLE")
 expect_only_visible "$MAIN_TITLE" "$TOXIC_TITLE" "$CANISTER_TITLE" "$ERROR_BOX_TITLE"
 wait_for "$WINDOW_TIMEOUT" "the error box to be drawn" window_drawn "$error_box"
@@ -75,16 +48,14 @@ expect_only_visible "$MAIN_TITLE" "$TOXIC_TITLE" "$CANISTER_TITLE"
 CANISTER=$(find_window "$CANISTER_TITLE")
 wait_active "$CANISTER"
 expect_no_canister_picture "$CANISTER"
-click_control "$CANISTER" "$CANISTER_AUTRE"
-back_to_main_screen
+another_search
 
 log "the same search once more: the file is read at each opening"
 cp "$SORTIVA_PICTURE_DIR/Bidon_Ag.BMP" "$PROGRAM_DIR/"
-click_control "$MAIN_WINDOW" "$MAIN_OUI"
-choose_species Ag
+search_species Ag
+expect_canister_chain
 expect_canister_picture "$CANISTER" Ag
-click_control "$CANISTER" "$CANISTER_AUTRE"
-back_to_main_screen
+another_search
 
 close_window "$MAIN_WINDOW"
 expect_exit_code 0

@@ -87,15 +87,18 @@ public:
     }
     QString topScreen() const { return m_chain.back().screen; }
 
+    // Whether the screen has a control of that name that the model follows.
+    bool knows(const QString& control) const
+    {
+        return m_layouts.contains(screenOf(control))
+            && clickableControls(screenOf(control)).contains(nameOf(control));
+    }
     bool isChecked(const QString& control) const { return m_checked.contains(control); }
     bool isEnabled(const QString& control) const { return !m_disabled.contains(control); }
 
     // The control of the screen that has (or, hidden, will get back) the
     // keyboard focus; empty when none has it.
     QString focus(const QString& screen) const { return m_focus.value(screen); }
-    // Takes the focus that a screen was seen to give, so that a comparison
-    // can go on past a difference already known.
-
     // The picture file the canister screen shows; empty when it is closed or
     // its code names no canister.
     QString shownPicture() const { return openScreens().contains(QLatin1String("Form2")) ? m_picture : QString(); }

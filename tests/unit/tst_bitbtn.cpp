@@ -140,29 +140,6 @@ public:
     }
 };
 
-// A screen whose button carries a modal result, connected as the screens
-// connect their handlers.
-class ModalResultScreen : public platform::Form {
-public:
-    TBitBtn* button = new TBitBtn(this);
-    int handlerRuns = 0;
-    int resultSeenByHandler = -1;
-
-    ModalResultScreen()
-    {
-        button->setText(QStringLiteral("  &VALIDER"));
-        button->setModalResult(platform::mrOk);
-        onClick(button, &ModalResultScreen::handler);
-    }
-
-private:
-    void handler()
-    {
-        ++handlerRuns;
-        resultSeenByHandler = modalResult();
-    }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Input)
@@ -186,7 +163,6 @@ private slots:
     void input_data();
     void input();
     void acceleratorWorksOnceEnabled();
-    void modalResultReachesWindowBeforeHandler();
     void accessibleNameIsSpokenCaption_data();
     void accessibleNameIsSpokenCaption();
 };
@@ -504,17 +480,6 @@ void TestBitBtn::acceleratorWorksOnceEnabled()
     screen.apply(Input::UpperLetter);
     screen.apply(Input::AltLetter);
     QCOMPARE(screen.validateClicks, 3);
-}
-
-void TestBitBtn::modalResultReachesWindowBeforeHandler()
-{
-    ModalResultScreen screen;
-    QCOMPARE(screen.button->property("modalResult").toInt(), int(platform::mrOk));
-
-    screen.button->click();
-
-    QCOMPARE(screen.handlerRuns, 1);
-    QCOMPARE(screen.resultSeenByHandler, int(platform::mrOk));
 }
 
 void TestBitBtn::accessibleNameIsSpokenCaption_data()

@@ -2,34 +2,15 @@
 // of a search, which screen is on top, which canister picture is shown, and
 // how the chain of screens unwinds to the main screen.
 
-#include "search/CodeBidon.h"
 #include "app/WorkingScreens.h"
-#include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"
-#include "screens/Tox_o_n.h"
+#include "search/CodeBidon.h"
+#include "tests/support/FlowSteps.h"
+#include "tests/support/LiveFlow.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
 
-#include <QCheckBox>
 #include <QDir>
-#include <QRadioButton>
-
-namespace {
-
-// The screen that takes input now: the topmost modal screen, or the main
-// window when no search is open.
-QWidget* topScreen()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal != nullptr ? modal : static_cast<QWidget*>(Form1);
-}
-
-QWidget* control(QWidget* screen, const QString& name)
-{
-    return screen->findChild<QWidget*>(name);
-}
-
-} // namespace
 
 class FlowTest : public QObject {
     Q_OBJECT
@@ -52,16 +33,8 @@ private slots:
 
     void cleanup() { platform::Application::current()->DestroyForms(); }
 
-    // Each step is one of:
-    //   Form6.RadioButton1  the user clicks that control of that screen, which must be on top
-    //   Form6.close         the user closes that screen with its title-bar close box
-    //   Form6.key:Return    the user presses a key on that screen (key:o, key:Alt+V, …)
-    //   =Ag                 CodeBidon holds "Ag" now ("=" alone: empty)
-    //   picture:Bidon_Ag.BMP  the canister screen shows that picture ("picture:" alone: none)
-    //   top:Form2           that screen is the one taking input now
-    //   checked:Form6.RadioButton4 / unchecked:…   the state of a check box or radio button
-    //   enabled:Form8.BitBtn1 / disabled:…         the state of a button
-    // Every sequence ends back on the main screen.
+    // Steps in the language of tests/support/FlowSteps.h. Every sequence
+    // ends back on the main screen.
     void search_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -159,10 +132,11 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QStringList mismatches;
+        LiveFlow screens;
         Script script;
         for (const QString& step : steps)
-            script.then([&mismatches, step] {
-                if (const QString problem = perform(step); !problem.isEmpty())
+            script.then([&mismatches, &screens, step] {
+                if (const QString problem = RunFlowStep(screens, step); !problem.isEmpty())
                     mismatches << step + QStringLiteral(": ") + problem;
             });
         script.start();
@@ -170,59 +144,6 @@ private slots:
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(Form1->takesInput());
-    }
-
-private:
-    // Carries out one step; returns what went wrong, or nothing.
-    static QString perform(const QString& step)
-    {
-        const QString expected = step.section(QLatin1Char(':'), 1);
-        if (step.startsWith(QLatin1Char('=')))
-            return CodeBidon == step.mid(1) ? QString() : QStringLiteral("code is \"%1\"").arg(CodeBidon);
-        if (step.startsWith(QLatin1String("picture:")))
-            return Form2->shownPicture() == expected ? QString()
-                                                     : QStringLiteral("shows \"%1\"").arg(Form2->shownPicture());
-        if (step.startsWith(QLatin1String("top:")))
-            return topScreen()->objectName() == expected
-                       ? QString()
-                       : QStringLiteral("%1 is on top").arg(topScreen()->objectName());
-        if (step.contains(QLatin1Char(':')) && !step.contains(QLatin1String(".key:")))
-            return checkState(step.section(QLatin1Char(':'), 0, 0), expected);
-
-        const QString screenName = step.section(QLatin1Char('.'), 0, 0);
-        const QString action = step.section(QLatin1Char('.'), 1);
-        QWidget* screen = topScreen();
-        if (screen->objectName() != screenName)
-            return QStringLiteral("%1 is on top").arg(screen->objectName());
-        if (action == QLatin1String("close")) {
-            screen->close();
-        } else if (action.startsWith(QLatin1String("key:"))) {
-            const QKeySequence keys = QKeySequence::fromString(action.mid(4));
-            QWidget* target = screen->focusWidget() != nullptr ? screen->focusWidget() : screen;
-            QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
-        } else if (QWidget* target = control(screen, action)) {
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-        } else {
-            return QStringLiteral("no such control");
-        }
-        return {};
-    }
-
-    static QString checkState(const QString& what, const QString& target)
-    {
-        QWidget* screen = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == target.section(QLatin1Char('.'), 0, 0))
-                screen = window;
-        QWidget* widget = screen != nullptr ? control(screen, target.section(QLatin1Char('.'), 1)) : nullptr;
-        if (widget == nullptr)
-            return QStringLiteral("no such control");
-        bool holds = false;
-        if (what == QLatin1String("checked") || what == QLatin1String("unchecked"))
-            holds = qobject_cast<QAbstractButton*>(widget)->isChecked() == (what == QLatin1String("checked"));
-        else
-            holds = widget->isEnabled() == (what == QLatin1String("enabled"));
-        return holds ? QString() : QStringLiteral("does not hold");
     }
 };
 

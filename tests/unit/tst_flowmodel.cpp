@@ -3,29 +3,19 @@
 // with the model after every action. A difference is reported with the seed
 // and the shortest sequence of actions found that still shows it.
 
-#include "search/CodeBidon.h"
 #include "app/WorkingScreens.h"
-#include "outcomes/Bidon_Tox.h"
-#include "outcomes/Egout.h"
 #include "platform/Application.h"
-#include "screens/Bidon_Met.h"
-#include "screens/Bidon_Ox.h"
-#include "screens/Bidon_ac_b.h"
-#include "screens/Esp_met.h"
-#include "screens/Esp_oxy.h"
-#include "screens/Esp_tox.h"
-#include "screens/Tox_o_n.h"
+#include "search/CodeBidon.h"
 #include "tests/support/FlowModel.h"
+#include "tests/support/FlowSteps.h"
+#include "tests/support/LiveFlow.h"
 #include "tests/support/TestMain.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QRandomGenerator>
-#include <QStyleOptionButton>
 #include <QThread>
 #include <QTimer>
 
@@ -44,32 +34,6 @@ constexpr int kSettleTimeoutMs = 3000;
 // Shortening a long failing sequence replays it many times; past this,
 // the shortest sequence found so far is reported.
 constexpr qint64 kShorteningBudgetMs = 120000;
-
-platform::Form* screenNamed(const QString& name)
-{
-    const std::pair<const char*, platform::Form*> screens[] = {
-        {"Form1", Form1},
-        {"Form11", Form11},
-        {"Form6", Form6},
-        {"Form7", Form7},
-        {"Form3", Form3},
-        {"Form8", Form8},
-        {"Form4", Form4},
-        {"Form2", Form2},
-        {"Form5", Form5},
-    };
-    for (const auto& [screenName, screen] : screens) {
-        if (name == QLatin1String(screenName))
-            return screen;
-    }
-    return nullptr;
-}
-
-QAbstractButton* buttonNamed(const QString& control)
-{
-    return screenNamed(control.section(QLatin1Char('.'), 0, 0))
-        ->findChild<QAbstractButton*>(control.section(QLatin1Char('.'), 1));
-}
 
 QString actionsText(const QList<FlowAction>& actions)
 {
@@ -102,7 +66,7 @@ QList<Difference> differences(const FlowModel& model)
     QStringList open;
     QStringList takingInput;
     for (const QString& name : FlowModel::screens()) {
-        const platform::Form* screen = screenNamed(name);
+        const platform::Form* screen = LiveFlow::screenNamed(name);
         if (model.openScreens().contains(name))
             expectedOpen << name;
         if (screen->isVisible())
@@ -114,10 +78,10 @@ QList<Difference> differences(const FlowModel& model)
     compare(QStringLiteral("screen taking input"), model.topScreen(), takingInput.join(QLatin1Char(' ')));
     for (const QString& toggle : model.toggles())
         compare(toggle + QStringLiteral(" checked"), yesNo(model.isChecked(toggle)),
-            yesNo(buttonNamed(toggle)->isChecked()));
+            yesNo(LiveFlow::buttonNamed(toggle)->isChecked()));
     for (const QString& valider : FlowModel::validers())
         compare(valider + QStringLiteral(" enabled"), yesNo(model.isEnabled(valider)),
-            yesNo(buttonNamed(valider)->isEnabled()));
+            yesNo(LiveFlow::buttonNamed(valider)->isEnabled()));
     compare(QStringLiteral("picture shown"), model.shownPicture(), Form2->shownPicture());
 
     const QString top = model.topScreen();
@@ -126,49 +90,6 @@ QList<Difference> differences(const FlowModel& model)
     compare(QStringLiteral("keyboard focus"), expectedFocus,
         focused != nullptr ? focused->window()->objectName() + QLatin1Char('.') + focused->objectName() : QString());
     return found;
-}
-
-// A check box or radio button answers to clicks on its mark and caption
-// only, and its caption may end before the middle of the control.
-QPoint clickPoint(QWidget* control)
-{
-    QStyleOptionButton option;
-    option.initFrom(control);
-    if (qobject_cast<QCheckBox*>(control) != nullptr)
-        return control->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, control).center();
-    if (qobject_cast<QRadioButton*>(control) != nullptr)
-        return control->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, control).center();
-    return control->rect().center();
-}
-
-// Carries out an action on the real screens, as the user would: a click
-// reaches the control under the pointer, a key the control with the focus.
-void perform(const FlowAction& action)
-{
-    platform::Form* screen = screenNamed(action.screen);
-    switch (action.kind) {
-    case FlowAction::Kind::Click: {
-        QWidget* control = screen->findChild<QWidget*>(action.what);
-        QTest::mouseClick(control, Qt::LeftButton, {}, clickPoint(control));
-        break;
-    }
-    case FlowAction::Kind::CloseBox:
-        screen->close();
-        break;
-    case FlowAction::Kind::Key: {
-        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : screen;
-        if (action.what == QLatin1String("Return"))
-            QTest::keyClick(target, Qt::Key_Return);
-        else if (action.what == QLatin1String("Space"))
-            QTest::keyClick(target, Qt::Key_Space);
-        else if (action.what == QLatin1String("Escape"))
-            QTest::keyClick(target, Qt::Key_Escape);
-        else
-            QTest::keyClick(target, action.what.back().toLatin1(),
-                action.what.startsWith(QLatin1String("Alt+")) ? Qt::AltModifier : Qt::NoModifier);
-        break;
-    }
-    }
 }
 
 struct Divergence {
@@ -279,7 +200,7 @@ private:
         // The next step is armed first: this action may open a modal screen
         // and only return once the search has been closed.
         schedule();
-        perform(*action);
+        LiveFlow().apply(*action);
     }
 
     bool settled() const
@@ -452,11 +373,8 @@ private slots:
 
     void cleanup() { platform::Application::current()->DestroyForms(); }
 
-    // The model alone, on the rules' own examples. Steps as in the
-    // sequences printed on a divergence, with checks between them:
-    //   =Ag  CodeBidon ("=" alone: empty)   top:Form2   picture:Bidon_Ag.BMP
-    //   focus:Form6.BitBtn3 ("focus:Form6." : no control of Form6 has it)
-    //   checked:… unchecked:… enabled:… disabled:…
+    // The model alone, on the rules' own examples, in the step language of
+    // tests/support/FlowSteps.h.
     void modelFollowsTheFlowRules_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -509,30 +427,8 @@ private slots:
         QFETCH(QStringList, steps);
         FlowModel model;
         for (const QString& step : steps) {
-            const QString expected = step.section(QLatin1Char(':'), 1);
-            const QString check = step.section(QLatin1Char(':'), 0, 0);
-            if (step.startsWith(QLatin1Char('='))) {
-                QVERIFY2(model.code() == step.mid(1), qPrintable(step + QStringLiteral(": code is ") + model.code()));
-            } else if (check == QLatin1String("top")) {
-                QVERIFY2(model.topScreen() == expected,
-                    qPrintable(step + QStringLiteral(": on top is ") + model.topScreen()));
-            } else if (check == QLatin1String("picture")) {
-                QVERIFY2(model.shownPicture() == expected,
-                    qPrintable(step + QStringLiteral(": shows ") + model.shownPicture()));
-            } else if (check == QLatin1String("focus")) {
-                const QString screen = expected.section(QLatin1Char('.'), 0, 0);
-                QVERIFY2(model.focus(screen) == expected.section(QLatin1Char('.'), 1),
-                    qPrintable(step + QStringLiteral(": focus on ") + model.focus(screen)));
-            } else if (check == QLatin1String("checked") || check == QLatin1String("unchecked")) {
-                QVERIFY2(model.isChecked(expected) == (check == QLatin1String("checked")), qPrintable(step));
-            } else if (check == QLatin1String("enabled") || check == QLatin1String("disabled")) {
-                QVERIFY2(model.isEnabled(expected) == (check == QLatin1String("enabled")), qPrintable(step));
-            } else {
-                const FlowAction action = FlowAction::fromText(step);
-                QVERIFY2(action.screen == model.topScreen(),
-                    qPrintable(step + QStringLiteral(": on top is ") + model.topScreen()));
-                model.apply(action);
-            }
+            const QString problem = RunFlowStep(model, step);
+            QVERIFY2(problem.isEmpty(), qPrintable(step + QStringLiteral(": ") + problem));
         }
     }
 

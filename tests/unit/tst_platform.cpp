@@ -6,6 +6,7 @@
 #include "platform/LayoutUnits.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
+#include "widgets/TBitBtn.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -206,12 +207,17 @@ private slots:
         QCOMPARE(platform::ErrorBoxText(message), shown);
     }
 
+    // As on the screens' VALIDER buttons: the handler calls Close.
     void buttonModalResultReachesTheWindowBeforeItsHandler()
     {
         int seenByHandler = -1;
-        auto* validate = new QPushButton(QStringLiteral("&Valider"), third.get());
-        validate->setProperty("modalResult", int(platform::mrOk));
+        int handlerRuns = 0;
+        auto* validate = new TBitBtn(third.get());
+        validate->setText(QStringLiteral("  &VALIDER"));
+        validate->setModalResult(platform::mrOk);
+        QCOMPARE(validate->property("modalResult").toInt(), int(platform::mrOk));
         third->onClick(validate, [&] {
+            ++handlerRuns;
             seenByHandler = third->modalResult();
             third->Close();
         });
@@ -219,6 +225,7 @@ private slots:
         script.then([&] { validate->click(); });
         script.start();
         QCOMPARE(third->ShowModal(), int(platform::mrCancel));
+        QCOMPARE(handlerRuns, 1);
         QCOMPARE(seenByHandler, int(platform::mrOk));
     }
 
