@@ -1,7 +1,7 @@
 # The performance benchmark's own programs, built only with -DSORTIVA_BENCH=ON
 # (bench/run does): a bare Qt window to measure the program against, the
 # in-process probes, and a watcher that times a window's first paint on the X
-# server. bench/CMakeLists.txt is the fuzzer's project, configured on its own.
+# server. The fuzzer and the object census are in reliability.cmake.
 
 set(perf_dir ${CMAKE_CURRENT_LIST_DIR})
 
