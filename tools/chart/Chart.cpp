@@ -232,40 +232,21 @@ QFont Font(int pixels, bool bold = false, bool italic = false)
     return font;
 }
 
-const QFont& TitleFont()
+// Every kind of text on the page.
+struct Fonts {
+    QFont title = Font(58, true);
+    QFont lead = Font(28, false, true);
+    QFont question = Font(30, true);
+    QFont item = Font(26);
+    QFont arrow = Font(27, true);
+    QFont endLabel = Font(32, true);
+    QFont note = Font(24, false, true);
+};
+
+const Fonts& PageFonts()
 {
-    static const QFont font = Font(58, true);
-    return font;
-}
-const QFont& LeadFont()
-{
-    static const QFont font = Font(28, false, true);
-    return font;
-}
-const QFont& QuestionFont()
-{
-    static const QFont font = Font(30, true);
-    return font;
-}
-const QFont& ItemFont()
-{
-    static const QFont font = Font(26);
-    return font;
-}
-const QFont& ArrowFont()
-{
-    static const QFont font = Font(27, true);
-    return font;
-}
-const QFont& EndLabelFont()
-{
-    static const QFont font = Font(32, true);
-    return font;
-}
-const QFont& NoteFont()
-{
-    static const QFont font = Font(24, false, true);
-    return font;
+    static const Fonts fonts;
+    return fonts;
 }
 
 // Measured as the device draws it: a PDF spaces its lines otherwise than a
@@ -337,9 +318,9 @@ struct StepPlace {
 int QuestionHeight(QPaintDevice* device, const ChartStep& step)
 {
     const int inner = kColumnAWidth - 2 * kPad;
-    int height = kPad + TextHeight(device, QuestionFont(), inner, step.question.join(QLatin1Char(' ')));
+    int height = kPad + TextHeight(device, PageFonts().question, inner, step.question.join(QLatin1Char(' ')));
     for (const QString& item : step.items)
-        height += 4 + TextHeight(device, ItemFont(), inner, Bulleted(item));
+        height += 4 + TextHeight(device, PageFonts().item, inner, Bulleted(item));
     return height + kPad;
 }
 
@@ -354,13 +335,13 @@ StepPlace PlaceStep(QPaintDevice* device, const ChartStep& step, int top, QSet<q
     const int inner = kColumnBWidth - 2 * kPad;
     int y = top + kPad;
     if (!step.choosing.isEmpty())
-        y += TextHeight(device, QuestionFont(), inner, step.choosing.join(QLatin1Char(' '))) + 8;
+        y += TextHeight(device, PageFonts().question, inner, step.choosing.join(QLatin1Char(' '))) + 8;
     for (const ChartOption& option : step.options) {
-        const int height = TextHeight(device, ItemFont(), inner, Bulleted(option.text));
+        const int height = TextHeight(device, PageFonts().item, inner, Bulleted(option.text));
         place.optionMiddles << y + height / 2;
         y += height + 6;
     }
-    y += TextHeight(device, NoteFont(), inner, ValidateNote(step)) + kPad;
+    y += TextHeight(device, PageFonts().note, inner, ValidateNote(step)) + kPad;
     place.choices = QRect(kColumnB, top, kColumnBWidth, y - top);
 
     // Each canister sits level with the choices that lead to it, as far as
@@ -392,9 +373,9 @@ void DrawQuestion(QPainter& painter, const ChartStep& step, const QRect& box)
     DrawBox(painter, box, kQuestionFill);
     const int inner = box.width() - 2 * kPad;
     int y = box.top() + kPad;
-    y += DrawText(painter, QuestionFont(), QRect(box.left() + kPad, y, inner, 0), step.question.join(QLatin1Char(' ')));
+    y += DrawText(painter, PageFonts().question, QRect(box.left() + kPad, y, inner, 0), step.question.join(QLatin1Char(' ')));
     for (const QString& item : step.items)
-        y += 4 + DrawText(painter, ItemFont(), QRect(box.left() + kPad, y + 4, inner, 0), Bulleted(item));
+        y += 4 + DrawText(painter, PageFonts().item, QRect(box.left() + kPad, y + 4, inner, 0), Bulleted(item));
 }
 
 void DrawChoices(QPainter& painter, const ChartStep& step, const StepPlace& place)
@@ -404,11 +385,11 @@ void DrawChoices(QPainter& painter, const ChartStep& step, const StepPlace& plac
     const int inner = box.width() - 2 * kPad;
     int y = box.top() + kPad;
     if (!step.choosing.isEmpty())
-        y += DrawText(painter, QuestionFont(), QRect(box.left() + kPad, y, inner, 0), step.choosing.join(QLatin1Char(' ')))
+        y += DrawText(painter, PageFonts().question, QRect(box.left() + kPad, y, inner, 0), step.choosing.join(QLatin1Char(' ')))
              + 8;
     for (const ChartOption& option : step.options)
-        y += DrawText(painter, ItemFont(), QRect(box.left() + kPad, y, inner, 0), Bulleted(option.text)) + 6;
-    DrawText(painter, NoteFont(), QRect(box.left() + kPad, y, inner, 0), ValidateNote(step));
+        y += DrawText(painter, PageFonts().item, QRect(box.left() + kPad, y, inner, 0), Bulleted(option.text)) + 6;
+    DrawText(painter, PageFonts().note, QRect(box.left() + kPad, y, inner, 0), ValidateNote(step));
 }
 
 void DrawEnd(QPainter& painter, const ChartEnd& end, int middle)
@@ -429,13 +410,13 @@ void DrawEnd(QPainter& painter, const ChartEnd& end, int middle)
         textLeft = frame.right() + kPad;
     }
     const int width = box.right() - kPad - textLeft;
-    const int labelHeight = TextHeight(painter.device(), EndLabelFont(), width, end.label);
-    const int detailHeight = TextHeight(painter.device(), ItemFont(), width, end.contents)
-                             + TextHeight(painter.device(), ItemFont(), width, end.error);
+    const int labelHeight = TextHeight(painter.device(), PageFonts().endLabel, width, end.label);
+    const int detailHeight = TextHeight(painter.device(), PageFonts().item, width, end.contents)
+                             + TextHeight(painter.device(), PageFonts().item, width, end.error);
     int y = middle - (labelHeight + 6 + detailHeight) / 2;
-    y += DrawText(painter, EndLabelFont(), QRect(textLeft, y, width, 0), end.label) + 6;
-    y += DrawText(painter, ItemFont(), QRect(textLeft, y, width, 0), end.contents);
-    DrawText(painter, ItemFont(), QRect(textLeft, y, width, 0), end.error, kErrorInk);
+    y += DrawText(painter, PageFonts().endLabel, QRect(textLeft, y, width, 0), end.label) + 6;
+    y += DrawText(painter, PageFonts().item, QRect(textLeft, y, width, 0), end.contents);
+    DrawText(painter, PageFonts().item, QRect(textLeft, y, width, 0), end.error, kErrorInk);
 }
 
 struct PageLayout {
@@ -458,7 +439,7 @@ PageLayout LayOut(QPaintDevice* device, const ChartDocument& chart)
 {
     PageLayout layout;
     const int width = kPageWidth - 2 * kMargin;
-    int y = kMargin + TextHeight(device, TitleFont(), width, kTitle) + 8 + TextHeight(device, LeadFont(), width, kLead) + 40;
+    int y = kMargin + TextHeight(device, PageFonts().title, width, kTitle) + 8 + TextHeight(device, PageFonts().lead, width, kLead) + 40;
     layout.titleBottom = y;
     QSet<qsizetype> placed;
     for (const ChartStep& step : chart.steps) {
@@ -468,7 +449,7 @@ PageLayout LayOut(QPaintDevice* device, const ChartDocument& chart)
         y = place.bottom + kStepGap;
         layout.steps << place;
     }
-    layout.bottom = y - kStepGap + 30 + TextHeight(device, NoteFont(), width, Footnote(chart));
+    layout.bottom = y - kStepGap + 30 + TextHeight(device, PageFonts().note, width, Footnote(chart));
     return layout;
 }
 
@@ -486,8 +467,8 @@ void PaintChart(QPainter& painter, const ChartDocument& chart)
 
     const int width = kPageWidth - 2 * kMargin;
     int y = kMargin;
-    y += DrawText(painter, TitleFont(), QRect(kMargin, y, width, 0), kTitle) + 8;
-    DrawText(painter, LeadFont(), QRect(kMargin, y, width, 0), kLead);
+    y += DrawText(painter, PageFonts().title, QRect(kMargin, y, width, 0), kTitle) + 8;
+    DrawText(painter, PageFonts().lead, QRect(kMargin, y, width, 0), kLead);
 
     for (qsizetype index = 0; index < chart.steps.size(); ++index) {
         const ChartStep& step = chart.steps[index];
@@ -498,7 +479,7 @@ void PaintChart(QPainter& painter, const ChartDocument& chart)
             DrawChoices(painter, step, place);
             const int level = place.question.top() + 50;
             DrawArrow(painter, {QPoint(place.question.right(), level), QPoint(place.choices.left(), level)});
-            painter.setFont(ArrowFont());
+            painter.setFont(PageFonts().arrow);
             painter.drawText(QRect(place.question.right(), level - 44, place.choices.left() - place.question.right(), 40),
                              Qt::AlignCenter, step.yes);
             // One line from every choice to its end, each end on a vertical
@@ -525,7 +506,7 @@ void PaintChart(QPainter& painter, const ChartDocument& chart)
             const QRect& next = layout.steps[index + 1].question;
             const int x = place.question.center().x();
             DrawArrow(painter, {QPoint(x, place.question.bottom()), QPoint(x, next.top())});
-            painter.setFont(ArrowFont());
+            painter.setFont(PageFonts().arrow);
             painter.setPen(kInk);
             painter.drawText(QRect(x + 14, place.question.bottom(), 200, next.top() - place.question.bottom()),
                              Qt::AlignLeft | Qt::AlignVCenter, step.no);
@@ -534,7 +515,7 @@ void PaintChart(QPainter& painter, const ChartDocument& chart)
     for (auto end = layout.endMiddles.cbegin(); end != layout.endMiddles.cend(); ++end)
         DrawEnd(painter, chart.ends[end.key()], end.value());
 
-    DrawText(painter, NoteFont(), QRect(kMargin, layout.bottom - TextHeight(painter.device(), NoteFont(), width, Footnote(chart)), width, 0),
+    DrawText(painter, PageFonts().note, QRect(kMargin, layout.bottom - TextHeight(painter.device(), PageFonts().note, width, Footnote(chart)), width, 0),
              Footnote(chart));
     painter.restore();
 }

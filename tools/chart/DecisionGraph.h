@@ -34,12 +34,6 @@ struct ChartState {
     QString spoken;
     QImage picture;
     QString error;
-
-    bool operator==(const ChartState& other) const
-    {
-        return top == other.top && code == other.code && outcome == other.outcome
-               && pictureFile == other.pictureFile && spoken == other.spoken && error == other.error;
-    }
 };
 
 // One answer on one screen: a button or the close box, or a choice followed
