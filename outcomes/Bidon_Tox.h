@@ -37,6 +37,8 @@ public:
 
     // The file of the picture shown during this visit, if any.
     QString shownPicture() const { return m_pictureFile; }
+    // That picture as drawn; null when none is shown.
+    QImage shownImage() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

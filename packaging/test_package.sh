@@ -54,6 +54,11 @@ check_tree() {
         fi
     done
     [ -s "$share/man/man1/sortiva.1" ] || fail "the man page is not installed"
+    [ -x "$root$prefix/bin/sortiva-poster" ] || fail "$prefix/bin/sortiva-poster is not installed"
+    [ -s "$share/man/man1/sortiva-poster.1" ] || fail "the poster command's man page is not installed"
+    for chart in sortiva-poster.pdf sortiva-decision.png sortiva-decision.txt; do
+        cmp -s "$share/doc/sortiva/$chart" "$build/chart/$chart" || fail "the chart $chart is not installed as built"
+    done
 
     local entry=$share/applications/$desktop_id.desktop
     if [ ! -f "$entry" ]; then
