@@ -17,8 +17,12 @@ until credits=$(xdotool search --onlyvisible --name "$CREDITS_TITLE_PATTERN" 2>/
     [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
     sleep 0.02
 done
+first_place=$(client_origin "$credits")
 wait_for "$WINDOW_TIMEOUT" "the credits screen's frame" has_frame "$credits"
 expect_centred "$credits"
+# It showed in its place at once: nothing moved it once it was up.
+[ "$(client_origin "$credits")" = "$first_place" ] ||
+    fail "the credits screen showed at ($first_place) and then moved to ($(client_origin "$credits"))"
 screenshot credits >/dev/null
 
 MAIN_WINDOW=$(find_window "$MAIN_TITLE" "$START_TIMEOUT")
