@@ -90,7 +90,8 @@ int Form::ShowModal()
     restoreFocus();
 
     RunHandler([this] {
-        // An error box must show the screen it reports on.
+        // Paints resume even when the handler fails: the error box stands
+        // over the screen it reports on, drawn.
         const auto paint = qScopeGuard([this] { setUpdatesEnabled(true); });
         FormActivate();
     });
