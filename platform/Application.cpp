@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QToolTip>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,7 +23,9 @@ namespace {
 Application* g_application = nullptr;
 QString g_title;
 
-// Hints show after the pointer has rested half a second on a control.
+// Hints show after the pointer has rested half a second on a control, or
+// 50 ms while another hint is still showing. Qt's own quick rule, for a while
+// after any hint was shown, is switched off by letting no time count.
 class HintStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -31,7 +34,9 @@ public:
                   QStyleHintReturn* returnData) const override
     {
         if (hint == SH_ToolTip_WakeUpDelay)
-            return 500;
+            return QToolTip::isVisible() ? kQuickHintDelay : kHintDelay;
+        if (hint == SH_ToolTip_FallAsleepDelay)
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -40,6 +45,12 @@ public:
 
 void PrepareProcess()
 {
+    // A Wayland desktop runs the program through its X server when it has
+    // one: there the window manager centres the screens, keeps the modal
+    // chain together and the fading captions draw in the server. A platform
+    // the user chose still wins.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // The screens change small areas many times a second. Through shared
     // memory each change makes Qt's X connection wait for the server's word

@@ -17,6 +17,13 @@ namespace platform {
 // memory back, for a program that stays open all day.
 void PrepareProcess();
 
+// How long the pointer rests on a control before its hint shows, and
+// before the next one shows while a hint is still up (milliseconds).
+inline constexpr int kHintDelay = 500;
+inline constexpr int kQuickHintDelay = 50;
+// How long a hint stays up (milliseconds).
+inline constexpr int kHintDuration = 2500;
+
 // The application object: its title, its main window and the screens it owns.
 class Application {
 public:

@@ -1,6 +1,7 @@
 #include "platform/Errors.h"
 
 #include "platform/Application.h"
+#include "platform/Form.h"
 
 #include <QMessageBox>
 
@@ -15,8 +16,9 @@ QString ErrorBoxText(const QString& message)
 
 void ShowErrorBox(const QString& message)
 {
+    // Owned by the screen it reports on, like every screen by its opener.
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    ErrorBoxText(message), QMessageBox::Ok);
+                    ErrorBoxText(message), QMessageBox::Ok, InputWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

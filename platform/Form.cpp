@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/LayoutUnits.h"
+#include "platform/WindowManager.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -10,8 +11,10 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -30,7 +33,7 @@ QMargins g_knownFrame;
 void applyDesignSettings(QWidget* control, double ratio)
 {
     if (!control->toolTip().isEmpty())
-        control->setToolTipDuration(2500);
+        control->setToolTipDuration(kHintDuration);
     if (const QVariant pixels = control->property("fontPixels"); pixels.isValid()) {
         QFont font = control->font();
         font.setPixelSize(ScaleLength(pixels.toInt(), ratio));
@@ -69,16 +72,29 @@ int Form::ShowModal()
         throw PlatformError(QStringLiteral("Ne peut rendre modale une fenêtre visible"));
 
     const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+    QWidget* owner = InputWindow();
+    if (owner == nullptr && Application::current() != nullptr)
+        owner = Application::current()->mainForm();
+    becomeOwnedBy(owner);
     m_inModalLoop = true;
     // Qt's application modality blocks input to every other window without
     // changing its look, and gives it back when this window is hidden.
     setWindowModality(Qt::ApplicationModal);
+    // The screen paints once its activation handler has reset it: not even
+    // one frame of its last visit shows. Until then the window shows what
+    // lies beneath it, the opener, drawn at the same place.
+    setUpdatesEnabled(false);
     show();
     activateWindow();
     waitUntilActive();
     restoreFocus();
 
-    RunHandler([this] { FormActivate(); });
+    RunHandler([this] {
+        // Paints resume even when the handler fails: the error box stands
+        // over the screen it reports on, drawn.
+        const auto paint = qScopeGuard([this] { setUpdatesEnabled(true); });
+        FormActivate();
+    });
     m_modalResult = mrNone;
     while (m_modalResult == mrNone)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -86,16 +102,34 @@ int Form::ShowModal()
 
     m_focusAtClose = focusWidget();
     m_openedBefore = true;
+    // An opener marked closed hides as soon as control returns to its loop:
+    // activating it now would only reach a hidden window. Qt would hand the
+    // focus to the owner of a window it hides, so a screen closing with its
+    // opener lets go of it first.
+    const auto* opener = qobject_cast<const Form*>(previouslyActive.data());
+    const bool openerClosing = opener != nullptr && opener->isInModalLoop() && opener->modalResult() != mrNone;
+    if (openerClosing)
+        windowHandle()->setTransientParent(nullptr);
     hide();
     setWindowModality(Qt::NonModal);
     m_inModalLoop = false;
-    // An opener marked closed hides as soon as control returns to its loop:
-    // activating it now would only reach a hidden window.
-    const auto* opener = qobject_cast<const Form*>(previouslyActive.data());
-    const bool openerClosing = opener != nullptr && opener->isInModalLoop() && opener->modalResult() != mrNone;
     if (previouslyActive != nullptr && previouslyActive->isVisible() && !openerClosing)
         previouslyActive->activateWindow();
     return m_modalResult;
+}
+
+void Form::becomeOwnedBy(QWidget* owner)
+{
+    // A dialog transient for its opener: window managers and taskbars that
+    // follow the freedesktop hints keep it above its opener, hand the keys
+    // to it when the opener is activated and list it under the main window
+    // only. The title bar keeps every box of a screen.
+    constexpr Qt::WindowFlags owned = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    if (windowFlags() != owned)
+        setWindowFlags(owned);
+    create();
+    windowHandle()->setTransientParent(owner != nullptr ? owner->window()->windowHandle() : nullptr);
 }
 
 void Form::restoreFocus()
@@ -136,6 +170,42 @@ bool Form::event(QEvent* event)
             m_activationWait->quit();
     }
     return QWidget::event(event);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && !m_choices.empty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier && chooseNext(key->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form::chooseNext(int key)
+{
+    // The arrow keys move the choice, wherever the focus is on the screen,
+    // as a click on the next or previous answer would: its handler runs once
+    // and the focus ends where the handler puts it, or on the answer.
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    if (!forward && key != Qt::Key_Up && key != Qt::Key_Left)
+        return false;
+    std::vector<QRadioButton*> group;
+    for (QRadioButton* radio : m_choices)
+        if (radio->isEnabled() && radio->isVisibleTo(this))
+            group.push_back(radio);
+    if (group.empty())
+        return false;
+    const auto checked = std::find_if(group.begin(), group.end(), [](auto* radio) { return radio->isChecked(); });
+    const auto count = std::ssize(group);
+    std::ptrdiff_t next = forward ? 0 : count - 1;
+    if (checked != group.end())
+        next = ((checked - group.begin()) + (forward ? 1 : count - 1)) % count;
+    QRadioButton* choice = group[std::size_t(next)];
+    choice->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    choice->click();
+    return true;
 }
 
 void Form::rememberFrame() const
@@ -196,6 +266,9 @@ void Form::finishLayout()
     for (QWidget* control : controls) {
         applyDesignSettings(control, m_layoutRatio);
         keepTextWhole(control);
+        // The arrow keys reach the screen before the buttons' own moves.
+        if (qobject_cast<QAbstractButton*>(control) != nullptr)
+            control->installEventFilter(this);
     }
     resize(ScaleLength(client.width(), m_layoutRatio), ScaleLength(client.height(), m_layoutRatio));
     setWindowIcon(QIcon(QStringLiteral(":/icons/screen.xpm")));
@@ -212,10 +285,16 @@ void Form::setVisible(bool visible)
 
 void Form::centreOnDisplay()
 {
+    // The frame is asked of the window manager before the window maps, so
+    // that the window appears in its place at once; a manager that does not
+    // say gets the frame of the windows it framed before.
+    create();
+    const QMargins frame = AskFrameExtents(*this).value_or(g_knownFrame);
     const QRect display = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = size().grownBy(g_knownFrame);
-    move(display.left() + std::max(0, (display.width() - outer.width()) / 2),
-         display.top() + std::max(0, (display.height() - outer.height()) / 2));
+    const QSize outer = size().grownBy(frame);
+    // The window's own position is its client area's, inside the frame.
+    move(display.left() + std::max(0, (display.width() - outer.width()) / 2) + frame.left(),
+         display.top() + std::max(0, (display.height() - outer.height()) / 2) + frame.top());
 }
 
 void Form::closeEvent(QCloseEvent* event)
@@ -232,6 +311,10 @@ void Form::keyPressEvent(QKeyEvent* event)
     // it without Alt as well. Enter and Esc do nothing here: no button is a
     // default or a cancel button.
     const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    // With no control focused, as after the screen disabled VALIDER, the
+    // arrow keys still choose.
+    if (modifiers == Qt::NoModifier && !m_choices.empty() && chooseNext(event->key()))
+        return;
     if (modifiers == Qt::NoModifier && event->text().size() == 1) {
         const int key = event->text().front().toUpper().unicode();
         for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
@@ -262,6 +345,7 @@ void Form::onChange(QCheckBox* box, std::function<void()> handler)
 
 void Form::onChecked(QRadioButton* radio, std::function<void()> handler)
 {
+    m_choices.push_back(radio);
     // A radio button is a tab stop only while it is checked.
     radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     connect(radio, &QRadioButton::toggled, this, [radio, handler = std::move(handler)](bool checked) {
@@ -269,6 +353,13 @@ void Form::onChecked(QRadioButton* radio, std::function<void()> handler)
         if (checked)
             RunHandler(handler);
     });
+}
+
+QWidget* InputWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
 }
 
 void SetEnabled(QWidget* control, bool enabled)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,9 @@ enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 //
 // A screen opened with ShowModal runs its own loop inside the caller's click
 // handler; every other window stays visible but takes no input meanwhile.
+// It is owned by the screen that opened it (transient for it), so that the
+// window manager keeps it above that screen, minimises the chain as one and
+// gives the program one taskbar entry: the main window's.
 // Close on a modal screen only marks it closed: it closes when control next
 // comes back to its loop, so a handler may call Close and then open the next
 // screen on top.
@@ -90,11 +94,14 @@ protected:
     }
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void becomeOwnedBy(QWidget* owner);
+    bool chooseNext(int key);
     void centreOnDisplay();
     void rememberFrame() const;
     void restoreFocus();
@@ -102,12 +109,19 @@ private:
 
     QEventLoop* m_activationWait = nullptr;
     QPointer<QWidget> m_focusAtClose;
+    // The radio buttons connected to handlers, in tab order: the screen's
+    // one group of choices.
+    std::vector<QRadioButton*> m_choices;
     bool m_openedBefore = false;
     int m_modalResult = mrNone;
     bool m_inModalLoop = false;
     bool m_shownBefore = false;
     double m_layoutRatio = 1.0;
 };
+
+// The window that takes input now: the top of the modal chain, else the
+// active window.
+QWidget* InputWindow();
 
 // Sets a radio button's or check box's state from code, as the screens'
 // handlers do: a radio button can be set unchecked although it is the one

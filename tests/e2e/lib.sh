@@ -32,6 +32,10 @@ readonly FONT_DPI=${E2E_FONT_DPI:-120}
 # A start takes two splash screens of 3.1 s each.
 readonly START_TIMEOUT=40 WINDOW_TIMEOUT=10
 
+# The Qt platform the program is started on; empty leaves the choice to the
+# program, as a desktop session does.
+PROGRAM_PLATFORM=xcb
+
 XVFB_PID="" OPENBOX_PID="" PROGRAM_PID="" MAIN_WINDOW="" PROGRAM_DIR="" PROGRAM_STARTED_MS=0
 E2E_BACKGROUND_PIDS=()
 E2E_RUN_COUNT=0
@@ -115,6 +119,25 @@ start_display()
     log "display $DISPLAY ready"
 }
 
+# Starts a Wayland compositor of the test's own: weston with its X server
+# (Xwayland) for X clients; DISPLAY and WAYLAND_DISPLAY then name both, as in
+# a Wayland desktop session. Weston runs on its X11 backend, in a display of
+# its own: its headless backend has no seat, and Xwayland 22 dies on the
+# first pointer event sent to it without one.
+start_wayland()
+{
+    start_display
+    local socket="sortiva-$$" log="$E2E_TMP/weston.log"
+    weston --backend=x11-backend.so --xwayland --socket="$socket" --idle-time=0 \
+        --width="$SCREEN_WIDTH" --height="$SCREEN_HEIGHT" --log="$log" >"$E2E_TMP/weston.out" 2>&1 &
+    E2E_BACKGROUND_PIDS+=($!)
+    wait_for 20 "weston's X server" grep -q 'xserver listening on display' "$log"
+    export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland
+    DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n1)
+    export DISPLAY
+    log "weston on $WAYLAND_DISPLAY, its X server on $DISPLAY"
+}
+
 window_manager_running()
 {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
@@ -134,8 +157,8 @@ start_program()
     park_pointer
     PROGRAM_STARTED_MS=$(now_ms)
     ( cd "$PROGRAM_DIR" &&
-      exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
-          QT_QPA_PLATFORM=xcb QT_FONT_DPI="$FONT_DPI" "$SORTIVA_BIN" ) >"$PROGRAM_DIR.log" 2>&1 &
+      exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_QPA_PLATFORM \
+          ${PROGRAM_PLATFORM:+QT_QPA_PLATFORM=$PROGRAM_PLATFORM} QT_FONT_DPI="$FONT_DPI" "$SORTIVA_BIN" ) >"$PROGRAM_DIR.log" 2>&1 &
     PROGRAM_PID=$!
     log "run $E2E_RUN_COUNT: started the program (pid $PROGRAM_PID)"
 }
@@ -521,3 +544,72 @@ window_drawn()
 {
     [ "$(dump_pixels "$(grab --window "$1" drawn)" "2 2")" != 000000 ]
 }
+
+# --- Window-manager hints ------------------------------------------------------
+
+# The frame the window manager put round a window: "left right top bottom".
+frame_extents()
+{
+    xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9]\+' | tr '\n' ' '
+}
+
+has_frame() { [ -n "$(frame_extents "$1")" ]; }
+
+# A window's outer rectangle on the display, frame included:
+# "left top width height".
+outer_rect()
+{
+    local origin size frame
+    origin=($(client_origin "$1"))
+    size=($(xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'))
+    frame=($(frame_extents "$1"))
+    [ ${#frame[@]} -eq 4 ] || fail "window $1 has no frame extents"
+    echo $(( origin[0] - frame[0] )) $(( origin[1] - frame[2] )) \
+        $(( size[0] + frame[0] + frame[1] )) $(( size[1] + frame[2] + frame[3] ))
+}
+
+# Checks that a window's centre, by its outer size, is the display's centre
+# within a pixel.
+expect_centred()
+{
+    local rect
+    rect=($(outer_rect "$1"))
+    local dx=$(( 2 * rect[0] + rect[2] - SCREEN_WIDTH )) dy=$(( 2 * rect[1] + rect[3] - SCREEN_HEIGHT ))
+    (( dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2 )) ||
+        fail "window $1 \"$(xdotool getwindowname "$1")\" lies at ${rect[*]} (frame included), off the centre of the ${SCREEN_WIDTH}x${SCREEN_HEIGHT} display"
+    log "window \"$(xdotool getwindowname "$1" | sed 's/^ *//')\" is centred by its outer size ${rect[2]}x${rect[3]}"
+}
+
+# The window that this one is transient for (WM_TRANSIENT_FOR), as a decimal
+# id, or nothing.
+transient_for()
+{
+    local owner
+    owner=$(xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]\+' | head -n1)
+    [ -z "$owner" ] || echo $(( owner ))
+}
+
+# Checks that a window is owned by another: a dialog transient for it, which
+# the window manager keeps above it and taskbars list under it.
+# usage: expect_owned_by WINDOW OWNER
+expect_owned_by()
+{
+    local owner
+    owner=$(transient_for "$1")
+    [ "$owner" = "$(( $2 ))" ] ||
+        fail "window \"$(xdotool getwindowname "$1")\" is transient for ${owner:-no window}, not for \"$(xdotool getwindowname "$2")\" ($(( $2 )))"
+    xprop -id "$1" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' ||
+        fail "window \"$(xdotool getwindowname "$1")\" is no dialog: $(xprop -id "$1" _NET_WM_WINDOW_TYPE)"
+}
+
+# Checks that a window stands alone: no owner, an ordinary window with its
+# own taskbar entry.
+expect_unowned()
+{
+    [ -z "$(transient_for "$1")" ] || fail "window \"$(xdotool getwindowname "$1")\" is transient for $(transient_for "$1")"
+    xprop -id "$1" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_NORMAL' ||
+        fail "window \"$(xdotool getwindowname "$1")\" is no ordinary window: $(xprop -id "$1" _NET_WM_WINDOW_TYPE)"
+}
+
+# The topmost window that shows on the display.
+top_window() { visible_windows | tail -n1; }

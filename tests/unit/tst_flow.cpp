@@ -52,6 +52,16 @@ private slots:
         row("accelerator letters alone and with Alt",
             "Form1.key:o top:Form6 Form6.key:v top:Form6 Form6.RadioButton6 Form6.key:Alt+V top:Form2 picture:Bidon_CN.BMP "
             "Form2.key:a top:Form1");
+        row("arrow keys choose a species as a click would, and Enter validates",
+            "Form1.BitBtn1 Form6.key:Down =Ag enabled:Form6.BitBtn3 Form6.key:Down =I2 unchecked:Form6.RadioButton1 "
+            "Form6.key:Up =Ag Form6.key:Up =As checked:Form6.RadioButton7 Form6.key:Return top:Form2 picture:Bidon_As.BMP "
+            "Form2.BitBtn1 top:Form1");
+        row("Down after a clicked species chooses the next one",
+            "Form1.BitBtn1 Form6.RadioButton3 Form6.key:Down =Ba Form6.key:Return top:Form2 picture:Bidon_Ba.BMP Form2.BitBtn1");
+        row("arrow keys choose a pH answer, whose handler leaves the focus on it",
+            "Form1.BitBtn2 Form11.BitBtn3 Form3.BitBtn3 top:Form4 Form4.key:Down checked:Form4.RadioButton1 "
+            "enabled:Form4.BitBtn1 Form4.key:Return top:Form4 Form4.key:Down checked:Form4.RadioButton2 "
+            "unchecked:Form4.RadioButton1 Form4.key:Tab Form4.key:Return top:Form2 picture:Bidon_ab.BMP Form2.BitBtn1");
         row("clicking the chosen species again changes nothing",
             "Form1.BitBtn1 Form6.RadioButton5 Form6.RadioButton5 =Fl checked:Form6.RadioButton5 Form6.key:Return top:Form6 "
             "Form6.BitBtn2 top:Form1 =Fl");

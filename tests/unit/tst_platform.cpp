@@ -10,6 +10,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -127,6 +128,55 @@ private slots:
         }
     }
 
+    void eachScreenIsOwnedByItsOpener()
+    {
+        QList<QWindow*> owners;
+        Script script;
+        script.then([&] { first->next->click(); })
+            .then([&] { second->next->click(); })
+            .then([&] {
+                for (ChainScreen* screen : {first.get(), second.get(), third.get()}) {
+                    owners << screen->windowHandle()->transientParent();
+                    // A dialog, which taskbars list under its owner, with
+                    // every box of the title bar still there.
+                    QCOMPARE(screen->windowType(), Qt::Dialog);
+                    QVERIFY(screen->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+                }
+                third->Close();
+            });
+        script.start();
+        first->ShowModal();
+        QVERIFY(script.finished());
+        QCOMPARE(owners, (QList<QWindow*>{main->windowHandle(), first->windowHandle(), second->windowHandle()}));
+        QCOMPARE(main->windowType(), Qt::Window);
+    }
+
+    void reopenedScreenPaintsOnlyOnceActivated()
+    {
+        // A control whose look the activation handler resets, as the species
+        // screen unticks its answers: no paint may show the last visit's.
+        struct Probe : QWidget {
+            using QWidget::QWidget;
+            std::function<void()> painted;
+            void paintEvent(QPaintEvent*) override { painted(); }
+        };
+        auto* probe = new Probe(third.get());
+        probe->setGeometry(10, 50, 50, 40);
+        int visit = 0;
+        QList<int> stalePaints;
+        probe->painted = [&] {
+            if (third->activations < visit)
+                stalePaints << visit;
+        };
+        for (visit = 1; visit <= 3; ++visit) {
+            Script script;
+            script.then([&] { QTRY_VERIFY(third->isVisible()); third->Close(); });
+            script.start();
+            third->ShowModal();
+        }
+        QCOMPARE(stalePaints, QList<int>{});
+    }
+
     void errorInActivationIsReportedAndTheScreenStaysOpen()
     {
         third->failOnActivate = true;
@@ -142,6 +192,9 @@ private slots:
                 title = box->windowTitle();
                 icon = box->icon();
                 QCOMPARE(box->buttons().size(), 1);
+                // Owned by the screen it reports on, which shows beneath it.
+                QCOMPARE(box->windowHandle()->transientParent(), third->windowHandle());
+                QVERIFY(third->updatesEnabled());
                 box->button(QMessageBox::Ok)->click();
             })
             .then([&] {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMargins>
+
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// The frame that the window manager will put round a window that is not
+// mapped yet, asked of it through the freedesktop hints, so that the window
+// can be placed by its outer size before it first shows. Nothing when the
+// display is not X11, the window manager does not answer that request, or
+// it does not answer in time.
+std::optional<QMargins> AskFrameExtents(QWidget& window);
+
+} // namespace platform

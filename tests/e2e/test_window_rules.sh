@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The window rules on a window manager that follows the freedesktop hints:
+# every screen, the first included, is centred on the display by its outer
+# size; every screen of a modal chain is owned by the screen that opened it,
+# and the error box by the screen it reports on, so that only the main window
+# is an ordinary window of its own; activating the main window through the
+# window manager leaves the top of the chain in front, taking the keys.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+start_program
+
+log "the credits screen, the first one shown"
+credits=""
+deadline=$(( $(now_ms) + START_TIMEOUT * 1000 ))
+until credits=$(xdotool search --onlyvisible --name "$CREDITS_TITLE_PATTERN" 2>/dev/null | head -n1) && [ -n "$credits" ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
+    sleep 0.02
+done
+first_place=$(client_origin "$credits")
+wait_for "$WINDOW_TIMEOUT" "the credits screen's frame" has_frame "$credits"
+expect_centred "$credits"
+# It showed in its place at once: nothing moved it once it was up.
+[ "$(client_origin "$credits")" = "$first_place" ] ||
+    fail "the credits screen showed at ($first_place) and then moved to ($(client_origin "$credits"))"
+screenshot credits >/dev/null
+
+MAIN_WINDOW=$(find_window "$MAIN_TITLE" "$START_TIMEOUT")
+wait_active "$MAIN_WINDOW"
+expect_centred "$MAIN_WINDOW"
+expect_unowned "$MAIN_WINDOW"
+
+log "a four-deep chain: each screen owned by its opener"
+press "$MAIN_WINDOW" n
+oxidant=$(find_window "$OXIDANT_QUESTION_TITLE")
+expect_owned_by "$oxidant" "$MAIN_WINDOW"
+expect_centred "$oxidant"
+press "$oxidant" n
+metal=$(find_window "$METAL_QUESTION_TITLE")
+expect_owned_by "$metal" "$oxidant"
+press "$metal" n
+ph=$(find_window "$PH_TITLE")
+expect_owned_by "$ph" "$metal"
+click_mark "$ph" "$PH_OUTSIDE"
+click_control "$ph" "$PH_VALIDER"
+canister=$(find_window "$CANISTER_TITLE")
+expect_owned_by "$canister" "$ph"
+expect_centred "$canister"
+expect_canister_picture "$canister" ab
+expect_only_visible "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$METAL_QUESTION_TITLE" "$PH_TITLE" "$CANISTER_TITLE"
+
+log "the main window activated through the window manager"
+xdotool windowactivate "$MAIN_WINDOW" 2>/dev/null || true
+sleep 1
+screenshot main-window-activated >/dev/null
+[ "$(top_window)" = "$(printf '0x%08x' "$canister")" ] || [ "$(( $(top_window) ))" = "$canister" ] ||
+    fail "the top of the chain is no longer in front: window $(top_window) is"
+wait_active "$canister"
+# The keys go to the canister screen: Enter clicks AUTRE RECHERCHE, which has
+# the focus, and the chain unwinds.
+press "$canister" Return
+wait_gone "$CANISTER_TITLE"
+expect_only_visible "$MAIN_TITLE"
+wait_active "$MAIN_WINDOW"
+
+log "the error box owned by the screen it reports on"
+rm "$PROGRAM_DIR/Bidon_Hg.BMP"
+press "$MAIN_WINDOW" o
+toxic=$(find_window "$TOXIC_TITLE")
+expect_owned_by "$toxic" "$MAIN_WINDOW"
+click_mark "$toxic" "${TOXIC_SPECIES[2]}"
+press "$toxic" Return
+error_box=$(find_window "$ERROR_BOX_TITLE")
+canister=$(find_window "$CANISTER_TITLE")
+expect_owned_by "$error_box" "$canister"
+press "$error_box" Return
+wait_gone "$ERROR_BOX_TITLE"
+press "$canister" Return
+wait_gone "$CANISTER_TITLE"
+wait_active "$MAIN_WINDOW"
+
+close_window "$MAIN_WINDOW"
+expect_exit_code 0
