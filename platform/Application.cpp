@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/Accessibility.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
@@ -73,6 +75,7 @@ Application::Application(QApplication& qt)
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     qt.setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));
+    InstallScreenAccessibility();
 }
 
 Application::~Application()
