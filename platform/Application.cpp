@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Accessibility.h"
+#include "platform/ClassicStyle.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -8,7 +9,6 @@
 #include <QIcon>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QStyleFactory>
 
 #include <chrono>
 #include <cstdlib>
@@ -73,7 +73,7 @@ Application::Application(QApplication& qt)
     // window's Close does.
     qt.setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    qt.setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    qt.setStyle(new HintStyle(new ClassicStyle));
     qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));
     InstallScreenAccessibility();
 }
