@@ -164,17 +164,14 @@ QPixmap stopSign()
     return sign;
 }
 
-} // namespace
-
-ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-
-int ClassicStyle::groupBoxFrameTop(const QStyleOptionGroupBox& option)
+// A group box's frame starts half a line down, caption or not.
+int groupBoxFrameTop(const QStyleOptionGroupBox& option)
 {
-    // Half a line down, caption or not.
     return option.fontMetrics.height() / 2;
 }
 
-QRect ClassicStyle::groupBoxCaptionRect(const QStyleOptionGroupBox& option)
+// Where a group box's caption lies, across the frame's top line.
+QRect groupBoxCaptionRect(const QStyleOptionGroupBox& option)
 {
     if (option.text.isEmpty())
         return QRect();
@@ -182,6 +179,10 @@ QRect ClassicStyle::groupBoxCaptionRect(const QStyleOptionGroupBox& option)
     return QRect(option.rect.left() + kCaptionInset, option.rect.top(), text.width() + 2 * kCaptionGap,
                  option.fontMetrics.height());
 }
+
+} // namespace
+
+ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const

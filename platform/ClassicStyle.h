@@ -2,8 +2,6 @@
 
 #include <QProxyStyle>
 
-class QStyleOptionGroupBox;
-
 namespace platform {
 
 // The look the screens' layouts were drawn for, over Fusion: a group box's
@@ -17,10 +15,6 @@ class ClassicStyle : public QProxyStyle {
 
 public:
     ClassicStyle();
-
-    // Where a group box's caption lies, and where its frame's top line runs.
-    static QRect groupBoxCaptionRect(const QStyleOptionGroupBox& option);
-    static int groupBoxFrameTop(const QStyleOptionGroupBox& option);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;

@@ -11,9 +11,9 @@ class QTimer;
 // A digital clock: the local time as hours, minutes and seconds, two digits
 // each, 24-hour, joined by the time separator of the widget's locale (the
 // desktop's regional settings unless set), in a raised frame with a sunken
-// frame just inside it. Each character stands centred in a
-// cell as wide as the digit 8, so nothing moves as the time changes, and each
-// second repaints only the characters that changed.
+// frame just inside it. Each character stands centred in a cell as wide as
+// the digit 8, so nothing moves as the time changes, and each second
+// repaints only the characters that changed.
 class TRxClock : public QWidget {
     Q_OBJECT
 
