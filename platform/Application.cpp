@@ -1,12 +1,14 @@
 #include "platform/Application.h"
 
+#include "platform/Accessibility.h"
+#include "platform/ClassicStyle.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
 #include <QIcon>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QToolTip>
 
 #include <chrono>
@@ -82,8 +84,9 @@ Application::Application(QApplication& qt)
     // window's Close does.
     qt.setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    qt.setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    qt.setStyle(new HintStyle(new ClassicStyle));
     qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));
+    InstallScreenAccessibility();
 }
 
 Application::~Application()

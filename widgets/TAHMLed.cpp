@@ -14,7 +14,8 @@ const QColor kOutline(0x80, 0x80, 0x80);
 
 TAHMLed::TAHMLed(QWidget* parent) : QWidget(parent), m_clock(this, [this] { update(); })
 {
-    widgets::ReportAccessibleRole<TAHMLed, QAccessible::Graphic>();
+    // The lamps only catch the eye: their colours say nothing.
+    widgets::ReportDecoration<TAHMLed>();
     setFixedSize(kBoxSide, kBoxSide);
     m_clock.setStepLength(kDefaultInterval);
     setAccessibleName(QStringLiteral("voyant"));
@@ -88,12 +89,11 @@ void TAHMLed::lookChanged()
 void TAHMLed::paintEvent(QPaintEvent*)
 {
     m_pictures.paint(*this, isLit(), [this](QPainter& painter, bool lit) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kOutline, 1));
+        // A crisp ring of whole pixels, 2 to 13, in the outline's own grey:
+        // smoothing would blend it with the fill and the window.
+        painter.setPen(QPen(kOutline, 0));
         painter.setBrush(lit ? m_ledOnColor : m_ledOffColor);
-        // Pixels 2 to 13: the outline runs through their centres.
-        painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawEllipse(QRect(2, 2, 11, 11));
         painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
     });
 }

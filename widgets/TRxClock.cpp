@@ -2,7 +2,9 @@
 
 #include "widgets/AccessibleRole.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -22,9 +24,11 @@ void drawFrame(QPainter& painter, const QRect& edges, const QColor& topLeft, con
 
 } // namespace
 
-TRxClock::TRxClock(QWidget* parent) : QWidget(parent), m_text(clockText(m_now())), m_timer(new QTimer(this))
+TRxClock::TRxClock(QWidget* parent)
+    : QWidget(parent), m_text(clockText(m_now(), locale())), m_timer(new QTimer(this))
 {
-    widgets::ReportAccessibleRole<TRxClock, QAccessible::Clock>();
+    // Read as the text it shows: screen readers know no clock role.
+    widgets::ReportAccessibleRole<TRxClock, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(m_text);
     m_timer->setSingleShot(true);
@@ -35,9 +39,21 @@ TRxClock::TRxClock(QWidget* parent) : QWidget(parent), m_text(clockText(m_now())
     });
 }
 
-QString TRxClock::clockText(const QTime& time)
+QString TRxClock::clockText(const QTime& time, const QLocale& locale)
 {
-    return time.toString(QStringLiteral("HH:mm:ss"));
+    const QString separator = timeSeparator(locale);
+    const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    return twoDigits(time.hour()) + separator + twoDigits(time.minute()) + separator + twoDigits(time.second());
+}
+
+QString TRxClock::timeSeparator(const QLocale& locale)
+{
+    static const QRegularExpression hoursThenMinutes(QStringLiteral("[hH]+([^m]*)m"));
+    QString separator = hoursThenMinutes.match(locale.timeFormat(QLocale::ShortFormat)).captured(1);
+    // Quotes mark literal text; spaces, narrow or not, only pad it.
+    separator.remove(QLatin1Char('\''));
+    separator.removeIf([](QChar character) { return character.isSpace(); });
+    return separator.isEmpty() ? QStringLiteral(":") : separator;
 }
 
 QRect TRxClock::faceRect() const
@@ -87,6 +103,13 @@ void TRxClock::paintEvent(QPaintEvent*)
         painter.drawText(characterRect(index), Qt::AlignCenter, QString(m_text.at(index)));
 }
 
+void TRxClock::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        refresh();
+}
+
 void TRxClock::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -102,7 +125,7 @@ void TRxClock::hideEvent(QHideEvent* event)
 
 void TRxClock::refresh()
 {
-    const QString now = clockText(m_now());
+    const QString now = clockText(m_now(), locale());
     if (now == m_text)
         return;
     if (now.size() != m_text.size()) {

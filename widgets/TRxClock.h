@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QTime>
 #include <QWidget>
 
@@ -7,10 +8,12 @@
 
 class QTimer;
 
-// A digital clock: the local time as HH:MM:SS, 24-hour, in a raised frame
-// with a sunken frame just inside it. Each character stands centred in a
-// cell as wide as the digit 8, so nothing moves as the time changes, and each
-// second repaints only the characters that changed.
+// A digital clock: the local time as hours, minutes and seconds, two digits
+// each, 24-hour, joined by the time separator of the widget's locale (the
+// desktop's regional settings unless set), in a raised frame with a sunken
+// frame just inside it. Each character stands centred in a cell as wide as
+// the digit 8, so nothing moves as the time changes, and each second
+// repaints only the characters that changed.
 class TRxClock : public QWidget {
     Q_OBJECT
 
@@ -19,8 +22,11 @@ public:
 
     explicit TRxClock(QWidget* parent = nullptr);
 
-    // The face's text for a time of day.
-    static QString clockText(const QTime& time);
+    // The face's text for a time of day under a locale's time format.
+    static QString clockText(const QTime& time, const QLocale& locale = QLocale());
+    // What a locale's time format puts between hours and minutes, without
+    // its quotes and spaces; ":" when it puts nothing there.
+    static QString timeSeparator(const QLocale& locale);
 
     // The text on the face now.
     QString text() const { return m_text; }
@@ -34,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

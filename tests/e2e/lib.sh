@@ -613,3 +613,43 @@ expect_unowned()
 
 # The topmost window that shows on the display.
 top_window() { visible_windows | tail -n1; }
+
+# --- Screen readers ------------------------------------------------------------
+
+# Starts a D-Bus session bus of the test's own with the accessibility bus
+# beside it, as a desktop session does for a screen reader; a program started
+# afterwards shows its windows there to screen_reader.py.
+start_accessibility_bus()
+{
+    local address="$E2E_TMP/session-bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" >"$E2E_TMP/dbus.log" 2>&1 &
+    E2E_BACKGROUND_PIDS+=($!)
+    wait_for 20 "the session bus to start" grep -q . "$address"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address")
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+    E2E_BACKGROUND_PIDS+=($!)
+    wait_for 20 "the accessibility bus to start" accessibility_bus_ready
+    # Qt's accessibility then runs whether or not a screen reader was
+    # running when the program started.
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    log "accessibility bus ready"
+}
+
+accessibility_bus_ready()
+{
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+
+# The program's tree as a screen reader reads it: one line per object,
+# "role|name", indented two spaces a level, its windows at the left margin.
+read_screen() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" tree "$PROGRAM_PID"; }
+
+# Starts recording the windows that screen readers hear activated, one
+# "event|name" line each, into the file given.
+# usage: record_window_events FILE
+record_window_events()
+{
+    /usr/bin/python3 -u "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" listen >"$1" 2>"$E2E_TMP/listener.log" &
+    E2E_BACKGROUND_PIDS+=($!)
+}

@@ -73,6 +73,8 @@ QString roleName(QAccessible::Role role)
         return QStringLiteral("radio");
     case QAccessible::Grouping:
         return QStringLiteral("group");
+    case QAccessible::Window:
+        return QStringLiteral("window");
     default:
         return QStringLiteral("role %1").arg(int(role));
     }
@@ -93,10 +95,8 @@ std::optional<Expected> expectedFor(QWidget* widget)
         return Expected{QAccessible::StaticText, caption->text()};
     if (auto* caption = qobject_cast<TAHMFadingLabel*>(widget))
         return Expected{QAccessible::StaticText, caption->text()};
-    if (qobject_cast<TAHMLed*>(widget) != nullptr)
-        return Expected{QAccessible::Graphic, QStringLiteral("voyant")};
     if (auto* clock = qobject_cast<TRxClock*>(widget))
-        return Expected{QAccessible::Clock, clock->text()};
+        return Expected{QAccessible::StaticText, clock->text()};
     if (auto* button = qobject_cast<TBitBtn*>(widget))
         return Expected{QAccessible::Button, button->text().remove(QLatin1Char('&')).trimmed()};
     return std::nullopt;
@@ -131,7 +131,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
-        QTest::newRow("clock") << "clock" << QString() << int(QAccessible::Clock) << QStringLiteral("09:05:03");
+        QTest::newRow("clock") << "clock" << QString() << int(QAccessible::StaticText)
+                               << TRxClock::clockText(QTime(9, 5, 3));
         QTest::newRow("raised caption") << "raised" << QStringLiteral("Le déchet à collecter contient-il :")
                                         << int(QAccessible::StaticText)
                                         << QStringLiteral("Le déchet à collecter contient-il :");
@@ -140,7 +141,6 @@ private slots:
         QTest::newRow("fading caption") << "fading" << QStringLiteral("l'un des oxydants de cette liste :")
                                         << int(QAccessible::StaticText)
                                         << QStringLiteral("l'un des oxydants de cette liste :");
-        QTest::newRow("lamp") << "lamp" << QString() << int(QAccessible::Graphic) << QStringLiteral("voyant");
         QTest::newRow("button") << "button" << QStringLiteral("   &AUTRE  RECHERCHE") << int(QAccessible::Button)
                                 << QStringLiteral("AUTRE  RECHERCHE");
         QTest::newRow("button, accelerator inside") << "button" << QStringLiteral("  Quitter le &programme")
@@ -173,7 +173,7 @@ private slots:
                                              "text|Le déchet à collecter contient-il :",
                                              "text|au moins une des espèces toxiques de cette liste :",
                                              "text|  des composés de l'arsenic", "text|Auteur : Damarel",
-                                             "graphic|voyant*7"};
+                                             "graphic|voyant*0"};
         QTest::newRow("toxic species") << "Form6"
                                        << QStringList{"button|VALIDER", "button|ANNULER",
                                                       "radio|  des ions de l'argent",
@@ -181,14 +181,14 @@ private slots:
                                                       "group|Le déchet contient :"};
         QTest::newRow("oxidant question") << "Form11"
                                           << QStringList{"button|OUI", "button|NON", "button|ANNULER",
-                                                         "text|  ions cérium (IV)", "graphic|voyant*6"};
+                                                         "text|  ions cérium (IV)", "graphic|voyant*0"};
         QTest::newRow("oxidant selection") << "Form7"
                                            << QStringList{"button|VALIDER", "checkbox|  Ion permanganate",
                                                           "checkbox|  Ion vanadate"};
         QTest::newRow("metal question") << "Form3"
                                         << QStringList{"button|OUI", "button|NON",
                                                        "text|l'un des ions métalliques de cette liste :",
-                                                       "graphic|voyant*10"};
+                                                       "graphic|voyant*0"};
         QTest::newRow("metal selection")
             << "Form8"
             << QStringList{"button|VALIDER", "checkbox|  Un ion métallique complexé par l'EDTA ou l'EGTA"};
@@ -212,6 +212,10 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const std::vector<Node> tree = accessibleTree(window);
+        // A window, named by its title without the spaces that move it along.
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(roleName(root->role()), roleName(QAccessible::Window));
+        QCOMPARE(root->text(QAccessible::Name), window->windowTitle().trimmed());
 
         QStringList spoken;
         for (const Node& node : tree) {
@@ -219,6 +223,15 @@ private slots:
             QVERIFY2(!node.name.contains(QLatin1Char('&')), qPrintable(node.name));
         }
         for (QWidget* widget : window->findChildren<QWidget*>()) {
+            const auto inTree = [&tree, widget] {
+                return std::any_of(tree.begin(), tree.end(),
+                                   [widget](const Node& node) { return node.object == widget; });
+            };
+            // The lamps only decorate.
+            if (qobject_cast<TAHMLed*>(widget) != nullptr) {
+                QVERIFY2(!inTree(), qPrintable(widget->objectName() + " is in the tree"));
+                continue;
+            }
             const std::optional<Expected> expected = expectedFor(widget);
             if (!expected)
                 continue;
@@ -238,6 +251,30 @@ private slots:
                                     .arg(spoken.join(QStringLiteral("; ")))));
         }
         window->hide();
+    }
+
+    // The application holds the screens that show and nothing of the others.
+    void applicationHoldsShownScreensOnly()
+    {
+        const ScreensOpen screens;
+        QWidget* main = screenNamed(QStringLiteral("Form1"));
+        for (const char* name : {"Form6", "Form11", "Form1"}) {
+            QWidget* window = screenNamed(QString::fromLatin1(name));
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            if (window != main)
+                window->hide();
+        }
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QVERIFY(application != nullptr);
+        QList<QObject*> held;
+        for (int i = 0; i < application->childCount(); ++i) {
+            QAccessibleInterface* child = application->child(i);
+            held << (child != nullptr ? child->object() : nullptr);
+            QCOMPARE(application->indexOfChild(child), i);
+        }
+        QCOMPARE(held, QList<QObject*>{main});
+        main->hide();
     }
 
     // The canister screen tells which canister it shows while it shows it.

@@ -151,6 +151,8 @@ class TestWidgets : public QObject {
 private slots:
     void lampRowBlinksTogether_data();
     void lampRowBlinksTogether();
+    void lampOutlineIsACrispRing_data();
+    void lampOutlineIsACrispRing();
 
     void fadeColour_data();
     void fadeColour();
@@ -229,6 +231,58 @@ void TestWidgets::lampRowBlinksTogether()
         QCOMPARE(image.pixelColor(left, 0), kFace);
         QCOMPARE(image.pixelColor(left + 14, 14), kFace);
     }
+}
+
+void TestWidgets::lampOutlineIsACrispRing_data()
+{
+    QTest::addColumn<bool>("lit");
+    QTest::newRow("lit") << true;
+    QTest::newRow("unlit") << false;
+}
+
+// The circle from (2, 2) to (14, 14) is ringed by whole pixels of exactly
+// clGray: no blend of the outline with the fill or with the window.
+void TestWidgets::lampOutlineIsACrispRing()
+{
+    QFETCH(bool, lit);
+    auto stage = makeStage();
+    auto* lamp = new TAHMLed(stage.get());
+    lamp->setBlinking(false);
+    lamp->setLedOn(lit);
+    showAndWait(*stage);
+
+    const QImage image = picture(*lamp);
+    const QColor fill = lit ? kRed : kGreen;
+    QCOMPARE(boundsOf(image, kGray), QRect(2, 2, 12, 12));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            QVERIFY2(colour == kFace || colour == kGray || colour == fill || colour == kWhite,
+                     qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(colour.name())));
+        }
+    }
+    // Along every row and column, the circle begins and ends on the ring.
+    for (int line = 2; line <= 13; ++line) {
+        int first = -1;
+        int last = -1;
+        int top = -1;
+        int bottom = -1;
+        for (int along = 0; along < 15; ++along) {
+            if (image.pixelColor(along, line) != kFace) {
+                first = first < 0 ? along : first;
+                last = along;
+            }
+            if (image.pixelColor(line, along) != kFace) {
+                top = top < 0 ? along : top;
+                bottom = along;
+            }
+        }
+        QCOMPARE(image.pixelColor(first, line), kGray);
+        QCOMPARE(image.pixelColor(last, line), kGray);
+        QCOMPARE(image.pixelColor(line, top), kGray);
+        QCOMPARE(image.pixelColor(line, bottom), kGray);
+    }
+    QCOMPARE(image.pixelColor(9, 9), fill);
 }
 
 void TestWidgets::fadeColour_data()
@@ -561,18 +615,45 @@ void TestWidgets::autoSizeFollowsTextAndFont()
 void TestWidgets::clockText_data()
 {
     QTest::addColumn<QTime>("time");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("morning, two digits each") << QTime(9, 5, 7) << "09:05:07";
-    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00:00";
-    QTest::newRow("afternoon in 24 hours") << QTime(13, 0, 0) << "13:00:00";
-    QTest::newRow("last second of the day") << QTime(23, 59, 59, 999) << "23:59:59";
+    const QLocale c = QLocale::c();
+    QTest::newRow("morning, two digits each") << QTime(9, 5, 7) << c << "09:05:07";
+    QTest::newRow("midnight") << QTime(0, 0, 0) << c << "00:00:00";
+    QTest::newRow("afternoon in 24 hours") << QTime(13, 0, 0) << c << "13:00:00";
+    QTest::newRow("last second of the day") << QTime(23, 59, 59, 999) << c << "23:59:59";
+    QTest::newRow("French") << QTime(9, 5, 7) << QLocale(QLocale::French, QLocale::France) << "09:05:07";
+    // Regional settings with a separator of their own; the hours keep two
+    // digits although these formats give them one.
+    QTest::newRow("Finnish, a full stop") << QTime(9, 5, 7) << QLocale(QLocale::Finnish, QLocale::Finland)
+                                          << "09.05.07";
+    QTest::newRow("Canadian French, a quoted letter")
+        << QTime(21, 5, 7) << QLocale(QLocale::French, QLocale::Canada) << "21h05h07";
+    QTest::newRow("American English, 12-hour format") << QTime(21, 5, 7)
+                                                      << QLocale(QLocale::English, QLocale::UnitedStates)
+                                                      << "21:05:07";
 }
 
+// The face joins the fields with the separator of the clock's locale, and
+// shows at once a change of the regional settings.
 void TestWidgets::clockText()
 {
     QFETCH(QTime, time);
+    QFETCH(QLocale, locale);
     QFETCH(QString, expected);
-    QCOMPARE(TRxClock::clockText(time), expected);
+    QCOMPARE(TRxClock::clockText(time, locale), expected);
+
+    auto stage = makeStage(kMaroon);
+    auto* clock = new TRxClock(stage.get());
+    clock->setTimeSource([time] { return time; });
+    showAndWait(*stage);
+    const QString before = clock->text();
+    PaintSpy spy(clock);
+    clock->setLocale(locale);
+    QCOMPARE(clock->text(), expected);
+    QCOMPARE(clock->accessibleName(), expected);
+    if (expected != before)
+        QTRY_VERIFY(spy.paints > 0);
 }
 
 void TestWidgets::clockRepaintsOnlyChangedCharacters_data()
@@ -601,17 +682,17 @@ void TestWidgets::clockRepaintsOnlyChangedCharacters()
     PaintSpy spy(clock);
     showAndWait(*stage);
     QTRY_VERIFY(spy.paints > 0);
-    QCOMPARE(clock->text(), TRxClock::clockText(before));
+    QCOMPARE(clock->text(), TRxClock::clockText(before, clock->locale()));
 
     spy.clear();
     now = after;
     QTRY_VERIFY(spy.paints > 0);
-    QCOMPARE(clock->text(), TRxClock::clockText(after));
+    QCOMPARE(clock->text(), TRxClock::clockText(after, clock->locale()));
     QRegion expected;
     for (const int index : changed)
         expected += clock->characterRect(index);
     QCOMPARE(spy.painted, expected);
-    QCOMPARE(clock->accessibleName(), TRxClock::clockText(after));
+    QCOMPARE(clock->accessibleName(), TRxClock::clockText(after, clock->locale()));
 }
 
 void TestWidgets::clockFramesAndFace()
