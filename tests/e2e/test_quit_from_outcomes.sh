@@ -39,15 +39,11 @@ start_display
 
 log "run 1: the canister screen's quit button at the end of the metal path"
 start_to_main_screen
-click_control "$MAIN_WINDOW" "$MAIN_NON"
-oxidant=$(find_window "$OXIDANT_QUESTION_TITLE")
-click_control "$oxidant" "$OXIDANT_NON"
-metal=$(find_window "$METAL_QUESTION_TITLE")
-click_control "$metal" "$METAL_OUI"
-selection=$(find_window "$METAL_SELECTION_TITLE")
+oxidant=$(open_by_click "$MAIN_WINDOW" "$MAIN_NON" "$OXIDANT_QUESTION_TITLE")
+metal=$(open_by_click "$oxidant" "$OXIDANT_NON" "$METAL_QUESTION_TITLE")
+selection=$(open_by_click "$metal" "$METAL_OUI" "$METAL_SELECTION_TITLE")
 click_mark "$selection" "$METAL_ZINC"
-click_control "$selection" "$METAL_VALIDER"
-canister=$(find_window "$CANISTER_TITLE")
+canister=$(open_by_click "$selection" "$METAL_VALIDER" "$CANISTER_TITLE")
 expect_only_visible "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$METAL_QUESTION_TITLE" \
     "$METAL_SELECTION_TITLE" "$CANISTER_TITLE"
 wait_active "$canister"
@@ -58,15 +54,11 @@ expect_never_active "$E2E_SHOTS/active-windows-run1.txt"
 
 log "run 2: the sewer screen's quit button, by its letter"
 start_to_main_screen
-press "$MAIN_WINDOW" n
-oxidant=$(find_window "$OXIDANT_QUESTION_TITLE")
-press "$oxidant" n
-metal=$(find_window "$METAL_QUESTION_TITLE")
-press "$metal" n
-ph=$(find_window "$PH_TITLE")
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" n)
+metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" n)
+ph=$(open_by_keys "$metal" "$PH_TITLE" n)
 click_mark "$ph" "$PH_INSIDE"
-press "$ph" v
-sewer=$(find_window "$SEWER_TITLE")
+sewer=$(open_by_keys "$ph" "$SEWER_TITLE" v)
 wait_active "$sewer"
 watch_active_window "$E2E_SHOTS/active-windows-run2.txt" "$MAIN_WINDOW" "$oxidant" "$metal" "$ph"
 press "$sewer" q

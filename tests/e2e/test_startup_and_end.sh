@@ -113,8 +113,7 @@ log "run 1: the main screen alone, its lamps, Enter on OUI, the quit button"
 start_to_main_screen
 expect_lamps_blinking
 expect_caption_fading
-press "$MAIN_WINDOW" Return
-toxic=$(find_window "$TOXIC_TITLE")
+toxic=$(open_by_keys "$MAIN_WINDOW" "$TOXIC_TITLE" Return)
 expect_only_visible "$MAIN_TITLE" "$TOXIC_TITLE"
 click_control "$toxic" "$TOXIC_ANNULER"
 wait_gone "$TOXIC_TITLE"
