@@ -83,16 +83,10 @@ public:
             screen->close();
             break;
         case FlowAction::Kind::Key: {
+            // "Return", "Down", "Tab", "o", "Alt+V"...: a key as a person types it.
             QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : screen;
-            if (action.what == QLatin1String("Return"))
-                QTest::keyClick(target, Qt::Key_Return);
-            else if (action.what == QLatin1String("Space"))
-                QTest::keyClick(target, Qt::Key_Space);
-            else if (action.what == QLatin1String("Escape"))
-                QTest::keyClick(target, Qt::Key_Escape);
-            else
-                QTest::keyClick(target, action.what.back().toLatin1(),
-                                action.what.startsWith(QLatin1String("Alt+")) ? Qt::AltModifier : Qt::NoModifier);
+            const QKeyCombination key = QKeySequence::fromString(action.what)[0];
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
             break;
         }
         }
