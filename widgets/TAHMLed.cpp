@@ -12,7 +12,8 @@ const QColor kOutline(0x80, 0x80, 0x80);
 
 } // namespace
 
-TAHMLed::TAHMLed(QWidget* parent) : QWidget(parent), m_clock(this, [this] { update(); })
+TAHMLed::TAHMLed(QWidget* parent)
+    : QWidget(parent), m_clock(this, [this] { update(); }, [this] { m_pictures.forget(); })
 {
     widgets::ReportAccessibleRole<TAHMLed, QAccessible::Graphic>();
     setFixedSize(kBoxSide, kBoxSide);
@@ -22,39 +23,50 @@ TAHMLed::TAHMLed(QWidget* parent) : QWidget(parent), m_clock(this, [this] { upda
 
 void TAHMLed::setLedOn(bool on)
 {
+    if (on == m_ledOn)
+        return;
     m_ledOn = on;
+    update();
+}
+
+void TAHMLed::setColour(QColor& setting, const QColor& colour)
+{
+    if (colour == setting)
+        return;
+    setting = colour;
+    m_pictures.forget();
     update();
 }
 
 void TAHMLed::setLedOnColor(const QColor& colour)
 {
-    m_ledOnColor = colour;
-    lookChanged();
+    setColour(m_ledOnColor, colour);
 }
 
 void TAHMLed::setLedOffColor(const QColor& colour)
 {
-    m_ledOffColor = colour;
-    lookChanged();
+    setColour(m_ledOffColor, colour);
 }
 
 void TAHMLed::setLedShadow(const QColor& colour)
 {
-    m_ledShadow = colour;
-    lookChanged();
+    setColour(m_ledShadow, colour);
 }
 
 void TAHMLed::setInterval(int milliseconds)
 {
+    if (milliseconds == interval())
+        return;
     m_clock.setStepLength(milliseconds);
-    updateTicking();
     update();
 }
 
 void TAHMLed::setBlinking(bool blinking)
 {
+    if (blinking == m_blinking)
+        return;
     m_blinking = blinking;
-    updateTicking();
+    m_clock.setAnimating(blinking);
     update();
 }
 
@@ -79,15 +91,9 @@ QSize TAHMLed::sizeHint() const
     return QSize(kBoxSide, kBoxSide);
 }
 
-void TAHMLed::lookChanged()
-{
-    m_pictures.forget();
-    update();
-}
-
 void TAHMLed::paintEvent(QPaintEvent*)
 {
-    m_pictures.paint(*this, isLit(), [this](QPainter& painter, bool lit) {
+    m_pictures.paint(*this, isLit() ? 1 : 0, [this](QPainter& painter, int lit) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(kOutline, 1));
         painter.setBrush(lit ? m_ledOnColor : m_ledOffColor);
@@ -96,23 +102,4 @@ void TAHMLed::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
     });
-}
-
-void TAHMLed::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    updateTicking();
-}
-
-void TAHMLed::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_clock.setTicking(false);
-    // Drawn again at the next showing: a hidden screen keeps no pictures.
-    m_pictures.forget();
-}
-
-void TAHMLed::updateTicking()
-{
-    m_clock.setTicking(isVisible() && m_blinking && interval() > 0);
 }

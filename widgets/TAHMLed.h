@@ -52,12 +52,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void updateTicking();
-    void lookChanged();
+    void setColour(QColor& setting, const QColor& colour);
 
     bool m_ledOn = false;
     QColor m_ledOnColor = QColor(0xFF, 0x00, 0x00);

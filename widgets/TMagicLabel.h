@@ -77,11 +77,11 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void updateTicking();
+    // Sets a setting that the looks show, which are drawn again if it changed.
+    template <class Value>
+    void setLook(Value& setting, const Value& value, bool resizes = false);
     void lookChanged();
     void draw(QPainter& painter, bool blinking) const;
     // Distances of the copies from the main text; 0 for a copy not drawn.

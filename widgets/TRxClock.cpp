@@ -3,7 +3,6 @@
 #include "widgets/AccessibleRole.h"
 
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 
@@ -22,17 +21,18 @@ void drawFrame(QPainter& painter, const QRect& edges, const QColor& topLeft, con
 
 } // namespace
 
-TRxClock::TRxClock(QWidget* parent) : QWidget(parent), m_text(clockText(m_now())), m_timer(new QTimer(this))
+TRxClock::TRxClock(QWidget* parent)
+    : QWidget(parent), m_text(clockText(m_now())), m_seconds(this, [this] { refresh(); })
 {
     widgets::ReportAccessibleRole<TRxClock, QAccessible::Clock>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(m_text);
-    m_timer->setSingleShot(true);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        refresh();
-        armForNextSecond();
-    });
+    // The time of day is read again at each step, so that a clock set
+    // forwards or backwards is followed from the next second on and the
+    // steps keep in step with the seconds of the time of day.
+    m_seconds.setTimeSource([this] { return qint64(m_now().msecsSinceStartOfDay()); },
+                            widgets::AnimationClock::Origin::Zero);
+    m_seconds.setStepLength(kMillisecondsPerSecond);
 }
 
 QString TRxClock::clockText(const QTime& time)
@@ -59,8 +59,6 @@ void TRxClock::setTimeSource(TimeSource source)
 {
     m_now = std::move(source);
     refresh();
-    if (m_timer->isActive())
-        armForNextSecond();
 }
 
 QSize TRxClock::sizeHint() const
@@ -91,13 +89,6 @@ void TRxClock::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refresh();
-    armForNextSecond();
-}
-
-void TRxClock::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_timer->stop();
 }
 
 void TRxClock::refresh()
@@ -116,12 +107,4 @@ void TRxClock::refresh()
         m_text = now;
     }
     setAccessibleName(m_text);
-}
-
-void TRxClock::armForNextSecond()
-{
-    // Read again at each wake-up, so that a clock set forwards or backwards
-    // is followed from the next second on and the wake-ups keep in step with
-    // the seconds of the time of day.
-    m_timer->start(kMillisecondsPerSecond - m_now().msec());
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "widgets/AnimationClock.h"
+
 #include <QTime>
 #include <QWidget>
 
 #include <functional>
-
-class QTimer;
 
 // A digital clock: the local time as HH:MM:SS, 24-hour, in a raised frame
 // with a sunken frame just inside it. Each character stands centred in a
@@ -35,16 +35,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QRect faceRect() const;
     // Reads the time and repaints what changed since the last reading.
     void refresh();
-    // Wakes at the start of the next second of the time source.
-    void armForNextSecond();
 
     TimeSource m_now = [] { return QTime::currentTime(); };
     QString m_text;
-    QTimer* m_timer; // owned by this widget
+    // Wakes the clock at the start of each second of the time source.
+    widgets::AnimationClock m_seconds;
 };
