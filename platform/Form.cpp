@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/LayoutUnits.h"
+#include "platform/WindowImageRest.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -59,7 +60,10 @@ void keepTextWhole(QWidget* control)
 
 } // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    new WindowImageRest(this);
+}
 
 Form::~Form() = default;
 

@@ -4,11 +4,14 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/LayoutUnits.h"
+#include "platform/WindowImageRest.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
 
+#include <QBackingStore>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -318,6 +321,46 @@ private slots:
         const QRect left = platform::ScaleRect(QRect(3, 3, 9, 9), ratio);
         const QRect right = platform::ScaleRect(QRect(12, 3, 9, 9), ratio);
         QCOMPARE(left.left() + left.width(), right.left());
+    }
+
+    void hiddenWindowGivesBackItsImageAfterItsRest_data()
+    {
+        QTest::addColumn<int>("hiddenMilliseconds");
+        QTest::addColumn<bool>("givenBack");
+        QTest::newRow("opened again before the rest") << 50 << false;
+        QTest::newRow("rested") << 400 << true;
+    }
+    void hiddenWindowGivesBackItsImageAfterItsRest()
+    {
+        QFETCH(int, hiddenMilliseconds);
+        QFETCH(bool, givenBack);
+        const QColor colour(0x12, 0x80, 0x40);
+        QWidget window;
+        QPalette colours = window.palette();
+        colours.setColor(QPalette::Window, colour);
+        window.setPalette(colours);
+        window.setAutoFillBackground(true);
+        window.resize(120, 80);
+        new platform::WindowImageRest(&window, std::chrono::milliseconds(200));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.backingStore()->size(), window.size());
+        const QSize whole = window.size();
+
+        window.hide();
+        QTest::qWait(hiddenMilliseconds);
+        QCOMPARE(window.backingStore()->size() != whole, givenBack);
+
+        // Shown again, the window is whole whether its image was kept or not.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.backingStore()->size(), window.size());
+        QTRY_COMPARE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32),
+                     [&] {
+                         QImage whole(window.size(), QImage::Format_RGB32);
+                         whole.fill(colour);
+                         return whole;
+                     }());
     }
 
 private:
