@@ -119,7 +119,9 @@ void ServerPictures::copy(const Kept& kept)
 {
     xcb_copy_area(m_connection, kept.pixmap, m_window, m_context, 0, 0, qint16(m_lastPlace.x()),
                   qint16(m_lastPlace.y()), kept.width, kept.height);
-    xcb_flush(m_connection);
+    // Qt writes its X connection out each time the event loop is about to
+    // wait: the copies of all widgets that stepped at one tick go to the
+    // server together, in one write.
 }
 
 bool ServerPictures::eventFilter(QObject* watched, QEvent* event)

@@ -13,7 +13,7 @@ const QColor kOutline(0x80, 0x80, 0x80);
 } // namespace
 
 TAHMLed::TAHMLed(QWidget* parent)
-    : QWidget(parent), m_clock(this, [this] { update(); }, [this] { m_pictures.forget(); })
+    : QWidget(parent), m_clock(this, [this] { showStep(); }, [this] { forgetLooks(); })
 {
     widgets::ReportAccessibleRole<TAHMLed, QAccessible::Graphic>();
     setFixedSize(kBoxSide, kBoxSide);
@@ -34,7 +34,7 @@ void TAHMLed::setColour(QColor& setting, const QColor& colour)
     if (colour == setting)
         return;
     setting = colour;
-    m_pictures.forget();
+    forgetLooks();
     update();
 }
 
@@ -91,15 +91,43 @@ QSize TAHMLed::sizeHint() const
     return QSize(kBoxSide, kBoxSide);
 }
 
+void TAHMLed::forgetLooks()
+{
+    m_pictures.forget();
+    m_serverLooks.forget();
+    m_serverPictures.clear();
+}
+
 void TAHMLed::paintEvent(QPaintEvent*)
 {
-    m_pictures.paint(*this, isLit() ? 1 : 0, [this](QPainter& painter, int lit) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kOutline, 1));
-        painter.setBrush(lit ? m_ledOnColor : m_ledOffColor);
-        // Pixels 2 to 13: the outline runs through their centres.
-        painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
-    });
+    m_pictures.paint(*this, isLit() ? 1 : 0, [this](QPainter& painter, int lit) { drawLook(painter, lit); });
+}
+
+void TAHMLed::showStep()
+{
+    const int lit = isLit() ? 1 : 0;
+    QWidget* window = parentWidget();
+    if (window == nullptr) {
+        update();
+        return;
+    }
+    const QImage& picture = m_serverLooks.picture(lit, size(), devicePixelRatioF(), true, font(),
+                                                  [this, window](QPainter& painter, int look) {
+                                                      window->render(&painter, QPoint(), QRegion(geometry()),
+                                                                     QWidget::DrawWindowBackground);
+                                                      drawLook(painter, look);
+                                                  });
+    if (!m_serverPictures.show(lit, picture, QPoint(0, 0)))
+        update();
+}
+
+void TAHMLed::drawLook(QPainter& painter, int lit) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kOutline, 1));
+    painter.setBrush(lit ? m_ledOnColor : m_ledOffColor);
+    // Pixels 2 to 13: the outline runs through their centres.
+    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
 }

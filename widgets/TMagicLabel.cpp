@@ -12,7 +12,10 @@ constexpr int kDefaultBlinkSpeed = 250;
 } // namespace
 
 TMagicLabel::TMagicLabel(QWidget* parent)
-    : QWidget(parent), m_clock(this, [this] { update(); }, [this] { m_pictures.forget(); })
+    : QWidget(parent), m_clock(this, [this] { showStep(); }, [this] {
+          m_pictures.forget();
+          m_serverPictures.clear();
+      })
 {
     widgets::ReportAccessibleRole<TMagicLabel, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -149,11 +152,24 @@ void TMagicLabel::changeEvent(QEvent* event)
 
 void TMagicLabel::paintEvent(QPaintEvent*)
 {
-    m_pictures.paint(*this, inBlinkPhase() ? 1 : 0, [this](QPainter& painter, int blinking) { draw(painter, blinking != 0); });
+    QPainter(this).drawImage(0, 0, currentLook());
 }
 
-void TMagicLabel::draw(QPainter& painter, bool blinking) const
+const QImage& TMagicLabel::currentLook()
 {
+    return m_pictures.picture(inBlinkPhase() ? 1 : 0, size(), devicePixelRatioF(), true, font(),
+                              [this](QPainter& painter, int look) { draw(painter, look); });
+}
+
+void TMagicLabel::showStep()
+{
+    if (!m_serverPictures.show(inBlinkPhase() ? 1 : 0, currentLook(), QPoint(0, 0)))
+        update();
+}
+
+void TMagicLabel::draw(QPainter& painter, int look) const
+{
+    const bool blinking = look == 1;
     painter.fillRect(rect(), palette().color(QPalette::Window));
     if (blinking && m_blinkTransparent)
         return;
