@@ -2,6 +2,7 @@
 
 #include "widgets/AccessibleRole.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -98,6 +99,14 @@ void TAHMLed::forgetLooks()
     m_serverPictures.clear();
 }
 
+void TAHMLed::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The window's colours show in the corners of the looks kept in the server.
+    if (event->type() == QEvent::PaletteChange)
+        forgetLooks();
+}
+
 void TAHMLed::paintEvent(QPaintEvent*)
 {
     m_pictures.paint(*this, isLit() ? 1 : 0, [this](QPainter& painter, int lit) { drawLook(painter, lit); });
@@ -106,14 +115,16 @@ void TAHMLed::paintEvent(QPaintEvent*)
 void TAHMLed::showStep()
 {
     const int lit = isLit() ? 1 : 0;
-    QWidget* window = parentWidget();
-    if (window == nullptr) {
+    QWidget* behind = parentWidget();
+    if (behind == nullptr) {
         update();
         return;
     }
+    // A copy in the server replaces every pixel of the box: its corners
+    // carry what the window shows there.
     const QImage& picture = m_serverLooks.picture(lit, size(), devicePixelRatioF(), true, font(),
-                                                  [this, window](QPainter& painter, int look) {
-                                                      window->render(&painter, QPoint(), QRegion(geometry()),
+                                                  [this, behind](QPainter& painter, int look) {
+                                                      behind->render(&painter, QPoint(), QRegion(geometry()),
                                                                      QWidget::DrawWindowBackground);
                                                       drawLook(painter, look);
                                                   });
