@@ -149,17 +149,23 @@ double changingPixelsPerSecond(const QWidget& window, const QTime& from, qint64 
     return perSecond;
 }
 
-// The fewest wake-ups per second that the window's animations need: one per
-// step of each fading caption and each blinking caption, one per inversion of
-// all lamps of the same interval together (they invert together), and one a
-// second for the clock.
+// The fewest wake-ups per second that the window's animations need. Steps
+// that fall within a frame of one another can share a wake-up: while a
+// fading caption steps once a frame, every other animation's steps fall on
+// its wake-ups, and the window needs no more than the caption's. Without
+// one, each blinking caption needs one per step, all lamps of the same
+// interval one per inversion (they invert together) and the clock one a
+// second.
 double leastWakeupsPerSecond(const QWidget& window)
 {
-    double perSecond = 0;
+    double framePaced = 0;
     for (const TAHMFadingLabel* caption : window.findChildren<TAHMFadingLabel*>()) {
         if (caption->isVisible() && fadesForEver(*caption))
-            perSecond += 1000.0 / fadeStepLength(*caption);
+            framePaced = qMax(framePaced, 1000.0 / fadeStepLength(*caption));
     }
+    if (framePaced > 0)
+        return framePaced;
+    double perSecond = 0;
     for (const TMagicLabel* caption : window.findChildren<TMagicLabel*>()) {
         if (caption->isVisible() && caption->blink() && caption->blinkSpeed() > 0)
             perSecond += 1000.0 / caption->blinkSpeed();

@@ -13,7 +13,9 @@
 //          resident memory after start-up, after one search of each kind and
 //          after COUNT searches clicked through the screens: rss_start_kib,
 //          rss_warm_kib, rss_end_kib, rss_quarters_kib (after each quarter of
-//          the searches), searches_per_s
+//          the searches), searches_per_s; and after a further rest on the
+//          main screen long enough for the hidden screens to give back their
+//          window images: rss_rested_kib
 
 #include "search/CodeBidon.h"
 #include "app/WorkingScreens.h"
@@ -22,6 +24,7 @@
 #include "bench/ProbeSupport.h"
 #include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"
+#include "platform/WindowImageRest.h"
 #include "screens/Tox_o_n.h"
 #include "tests/support/Script.h"
 
@@ -284,6 +287,9 @@ void measureSearches(platform::Application& application, int count)
     bench::result("searches_per_s", count * 1000.0 / double(qMax<qint64>(searching.elapsed(), 1)));
     bench::result("rss_end_kib", double(bench::residentKiB()));
     bench::result("rss_quarters_kib", climb.join(QLatin1Char(' ')));
+    const auto rest = platform::WindowImageRest::kRest + std::chrono::seconds(5);
+    bench::runEventsFor(int(std::chrono::milliseconds(rest).count()));
+    bench::result("rss_rested_kib", double(bench::residentKiB()));
 }
 
 } // namespace

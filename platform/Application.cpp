@@ -65,9 +65,6 @@ void PrepareProcess()
     // does not need.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
-    // A widget with a window of its own (the fading captions' on X11) must
-    // not give one to each of its neighbours as well.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 #ifdef __GLIBC__
     // Large blocks, such as pictures and the buffers of full repaints, go
     // back to the system when freed. Left to itself, glibc raises this limit

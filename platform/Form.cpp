@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/LayoutUnits.h"
+#include "platform/WindowImageRest.h"
 #include "platform/WindowManager.h"
 
 #include <QAbstractEventDispatcher>
@@ -62,7 +63,10 @@ void keepTextWhole(QWidget* control)
 
 } // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    new WindowImageRest(this);
+}
 
 Form::~Form() = default;
 

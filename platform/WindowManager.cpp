@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#if SORTIVA_WITH_XCB && QT_CONFIG(xcb)
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -93,3 +95,17 @@ std::optional<QMargins> AskFrameExtents(QWidget& window)
 }
 
 } // namespace platform
+
+#else
+
+namespace platform {
+
+// Without X11 the compositor places the windows; there is no frame to ask for.
+std::optional<QMargins> AskFrameExtents(QWidget&)
+{
+    return std::nullopt;
+}
+
+} // namespace platform
+
+#endif

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QObject>
 
 #include <functional>
 
@@ -12,24 +12,38 @@ namespace widgets {
 // The time base of one widget's animation. The animation's state is worked
 // out from the milliseconds elapsed since the widget was made, read from a
 // monotonic clock, so it goes on from creation whether the widget shows or
-// not; the widget's one timer only wakes it at each step boundary while it
-// is on screen. A widget that reappears after a while shows the state its
-// steps have reached meanwhile without having been woken for any of them.
-class AnimationClock {
+// not; the clock only wakes the widget at its step boundaries while the
+// widget is on screen and has something to animate. A widget that reappears
+// after a while shows the state its steps have reached meanwhile without
+// having been woken for any of them.
+//
+// The clocks of a thread share their wake-ups, as Qt's own animations share
+// one timer: whichever clock wakes, every clock whose boundary has passed
+// takes its step then. Each clock's own timer only guarantees a wake-up at
+// most a frame after its boundary, so the animations of a screen all fall on
+// the ticks of the fastest one, and nothing steps more than a frame late.
+class AnimationClock : public QObject {
 public:
     // Monotonic milliseconds from any origin.
     using TimeSource = std::function<qint64()>;
+    // Where a time source's steps are counted from: the moment it is set, or
+    // its own zero (a time of day, whose steps are its seconds).
+    enum class Origin { Now, Zero };
 
-    // The timer becomes a child of the owner. onStep runs each time a step
-    // boundary has passed while ticking.
-    AnimationClock(QWidget* owner, std::function<void()> onStep);
+    // The clock's timer becomes a child of the owner, whose showing and
+    // hiding the clock follows. onStep runs each time a step boundary has
+    // passed while ticking; onHidden, if given, when the owner hides, for
+    // it to give back what it keeps only for showing.
+    AnimationClock(QWidget* owner, std::function<void()> onStep, std::function<void()> onHidden = {});
+    ~AnimationClock() override;
 
     // Milliseconds since the animation began.
     qint64 elapsed() const;
 
     // Reads the time from another source from now on, for a caller that keeps
-    // its own time; the animation begins again at this moment.
-    void setTimeSource(TimeSource source);
+    // its own time; the animation begins again at this moment, or at the
+    // source's zero.
+    void setTimeSource(TimeSource source, Origin origin = Origin::Now);
 
     // Length of one step; 0 or less means the animation never steps.
     void setStepLength(int milliseconds);
@@ -38,19 +52,33 @@ public:
     // Number of whole steps since the animation began (0 when it never steps).
     qint64 steps() const;
 
-    // Wakes the owner at step boundaries, or stops waking it.
-    void setTicking(bool ticking);
+    // Whether the owner has something to animate; the clock ticks while it
+    // has and is shown.
+    void setAnimating(bool animating);
+    bool isTicking() const { return m_ticking; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void wake();
+    friend class SharedTick;
+
+    void updateTicking();
+    // Takes the step if its boundary has passed; says whether it did.
+    bool stepIfDue();
     void armForNextStep();
 
     TimeSource m_now;
     qint64 m_origin = 0;
     int m_stepLength = 0;
     qint64 m_lastStep = 0;
+    bool m_shown = false;
+    bool m_animating = true;
     bool m_ticking = false;
+    // When the next boundary passes, in the shared tick's time.
+    qint64 m_due = 0;
     std::function<void()> m_onStep;
+    std::function<void()> m_onHidden;
     QTimer* m_timer; // owned by the owner widget
 };
 

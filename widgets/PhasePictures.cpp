@@ -5,20 +5,29 @@
 
 namespace widgets {
 
-void PhasePictures::paint(QWidget& widget, bool alternate, const Drawing& draw)
+const QImage& PhasePictures::picture(int look, QSize size, qreal pixelRatio, bool opaque, const QFont& font,
+                                     const Drawing& draw)
 {
-    QPixmap& picture = m_pictures[alternate ? 1 : 0];
-    const qreal ratio = widget.devicePixelRatioF();
-    if (picture.isNull() || picture.devicePixelRatio() != ratio || picture.deviceIndependentSize() != widget.size()) {
-        picture = QPixmap(widget.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        if (!widget.testAttribute(Qt::WA_OpaquePaintEvent))
+    if (size_t(look) >= m_pictures.size())
+        m_pictures.resize(size_t(look) + 1);
+    QImage& picture = m_pictures[size_t(look)];
+    if (picture.isNull() || picture.devicePixelRatio() != pixelRatio || picture.deviceIndependentSize() != size) {
+        picture = QImage(size * pixelRatio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(pixelRatio);
+        if (!opaque)
             picture.fill(Qt::transparent);
         QPainter painter(&picture);
-        painter.setFont(widget.font());
-        draw(painter, alternate);
+        painter.setFont(font);
+        draw(painter, look);
     }
-    QPainter(&widget).drawPixmap(0, 0, picture);
+    return picture;
+}
+
+void PhasePictures::paint(QWidget& widget, int look, const Drawing& draw)
+{
+    const QImage& shown = picture(look, widget.size(), widget.devicePixelRatioF(),
+                                  widget.testAttribute(Qt::WA_OpaquePaintEvent), widget.font(), draw);
+    QPainter(&widget).drawImage(0, 0, shown);
 }
 
 } // namespace widgets

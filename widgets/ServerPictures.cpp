@@ -1,7 +1,12 @@
 #include "widgets/ServerPictures.h"
 
+#include <QtGui/qtguiglobal.h>
+
+#if SORTIVA_WITH_XCB && QT_CONFIG(xcb)
+
 #include "widgets/XcbReply.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -63,11 +68,15 @@ bool isRgbVisual(const xcb_setup_t* setup, xcb_visualid_t visual)
 ServerPictures::ServerPictures(QWidget* widget) : m_widget(widget)
 {
     // The server draws into the widget's own window, so the widget needs
-    // one; everywhere else it stays a part of its screen's window.
-    if (x11Connection() != nullptr)
+    // one; everywhere else it stays a part of its screen's window. Its
+    // neighbours need none: without this attribute Qt would give a window of
+    // its own to each of them as well.
+    if (x11Connection() != nullptr) {
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         m_widget->setAttribute(Qt::WA_NativeWindow);
-    else
+    } else {
         m_refused = true;
+    }
 }
 
 ServerPictures::~ServerPictures()
@@ -110,7 +119,9 @@ void ServerPictures::copy(const Kept& kept)
 {
     xcb_copy_area(m_connection, kept.pixmap, m_window, m_context, 0, 0, qint16(m_lastPlace.x()),
                   qint16(m_lastPlace.y()), kept.width, kept.height);
-    xcb_flush(m_connection);
+    // Qt writes its X connection out each time the event loop is about to
+    // wait: the copies of all widgets that stepped at one tick go to the
+    // server together, in one write.
 }
 
 bool ServerPictures::eventFilter(QObject* watched, QEvent* event)
@@ -196,3 +207,29 @@ bool ServerPictures::pictureSuits(const QImage& picture) const
 }
 
 } // namespace widgets
+
+#else
+
+// Built without X11: the widget always paints through Qt.
+
+namespace widgets {
+
+ServerPictures::ServerPictures(QWidget* widget) : m_widget(widget), m_refused(true) {}
+
+ServerPictures::~ServerPictures() = default;
+
+bool ServerPictures::show(int, const QImage&, QPoint)
+{
+    return false;
+}
+
+void ServerPictures::clear() {}
+
+bool ServerPictures::eventFilter(QObject* watched, QEvent* event)
+{
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace widgets
+
+#endif

@@ -20,7 +20,8 @@ int stepLengthFor(int fadeSpeed)
 
 } // namespace
 
-TAHMFadingLabel::TAHMFadingLabel(QWidget* parent) : QWidget(parent), m_clock(this, [this] { step(); })
+TAHMFadingLabel::TAHMFadingLabel(QWidget* parent)
+    : QWidget(parent), m_clock(this, [this] { step(); }, [this] { forgetLooks(); })
 {
     widgets::ReportAccessibleRole<TAHMFadingLabel, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -31,6 +32,8 @@ TAHMFadingLabel::TAHMFadingLabel(QWidget* parent) : QWidget(parent), m_clock(thi
 
 void TAHMFadingLabel::setText(const QString& text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
     setAccessibleName(text);
     layOutText();
@@ -40,6 +43,8 @@ void TAHMFadingLabel::setText(const QString& text)
 
 void TAHMFadingLabel::setFade(bool fade)
 {
+    if (fade == m_fade)
+        return;
     m_fade = fade;
     updateTicking();
     update();
@@ -47,6 +52,8 @@ void TAHMFadingLabel::setFade(bool fade)
 
 void TAHMFadingLabel::setFadeAllTheTime(bool endless)
 {
+    if (endless == m_fadeAllTheTime)
+        return;
     m_fadeAllTheTime = endless;
     updateTicking();
     update();
@@ -54,6 +61,8 @@ void TAHMFadingLabel::setFadeAllTheTime(bool endless)
 
 void TAHMFadingLabel::setShowing(bool showing)
 {
+    if (showing == m_showing)
+        return;
     m_showing = showing;
     updateTicking();
     update();
@@ -61,13 +70,19 @@ void TAHMFadingLabel::setShowing(bool showing)
 
 void TAHMFadingLabel::setBetweenColors(int colours)
 {
-    m_colours = qMax(colours, kMinimumColours);
+    colours = qMax(colours, kMinimumColours);
+    if (colours == m_colours)
+        return;
+    m_colours = colours;
+    forgetLooks();
     updateTicking();
     update();
 }
 
 void TAHMFadingLabel::setFadeSpeed(int milliseconds)
 {
+    if (milliseconds == m_fadeSpeed)
+        return;
     m_fadeSpeed = milliseconds;
     m_clock.setStepLength(stepLengthFor(milliseconds));
     updateTicking();
@@ -76,6 +91,8 @@ void TAHMFadingLabel::setFadeSpeed(int milliseconds)
 
 void TAHMFadingLabel::setAutoSize(bool autoSize)
 {
+    if (autoSize == m_autoSize)
+        return;
     m_autoSize = autoSize;
     fitToText();
 }
@@ -148,29 +165,12 @@ const QImage* TAHMFadingLabel::lettersAt(int step)
     // smoothed edges; a hidden caption draws none.
     if (colour == background || textRect().isEmpty())
         return nullptr;
-    return &stepPicture(step, colour, background);
-}
-
-const QImage& TAHMFadingLabel::stepPicture(int step, const QColor& colour, const QColor& background)
-{
-    m_stepPictures.resize(size_t(m_colours));
-    StepPicture& picture = m_stepPictures[size_t(step)];
-    const QSize size = textRect().size();
-    const qreal pixelRatio = devicePixelRatioF();
-    if (picture.size != size || picture.colour != colour || picture.background != background
-        || picture.image.devicePixelRatio() != pixelRatio) {
-        picture.image = QImage(size * pixelRatio, QImage::Format_RGB32);
-        picture.image.setDevicePixelRatio(pixelRatio);
-        picture.image.fill(background);
-        QPainter painter(&picture.image);
-        painter.setFont(font());
-        painter.setPen(colour);
-        painter.drawStaticText(QPointF(0, 0), m_layout);
-        picture.size = size;
-        picture.colour = colour;
-        picture.background = background;
-    }
-    return picture.image;
+    return &m_stepPictures.picture(step, textRect().size(), devicePixelRatioF(), true, font(),
+                                   [this, &background, &colour](QPainter& painter, int) {
+                                       painter.fillRect(QRect(QPoint(0, 0), textRect().size()), background);
+                                       painter.setPen(colour);
+                                       painter.drawStaticText(QPointF(0, 0), m_layout);
+                                   });
 }
 
 void TAHMFadingLabel::changeEvent(QEvent* event)
@@ -179,20 +179,14 @@ void TAHMFadingLabel::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         layOutText();
         fitToText();
+    } else if (event->type() == QEvent::PaletteChange) {
+        forgetLooks();
     }
 }
 
-void TAHMFadingLabel::showEvent(QShowEvent* event)
+void TAHMFadingLabel::forgetLooks()
 {
-    QWidget::showEvent(event);
-    updateTicking();
-}
-
-void TAHMFadingLabel::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_clock.setTicking(false);
-    m_stepPictures.clear();
+    m_stepPictures.forget();
     m_serverPictures.clear();
 }
 
@@ -202,7 +196,7 @@ void TAHMFadingLabel::step()
     if (!showStepInServer())
         update(textRect());
     if (!stillFading())
-        m_clock.setTicking(false);
+        m_clock.setAnimating(false);
 }
 
 bool TAHMFadingLabel::showStepInServer()
@@ -225,7 +219,7 @@ bool TAHMFadingLabel::stillFading() const
 
 void TAHMFadingLabel::updateTicking()
 {
-    m_clock.setTicking(isVisible() && stillFading());
+    m_clock.setAnimating(stillFading());
 }
 
 void TAHMFadingLabel::layOutText()
@@ -235,7 +229,7 @@ void TAHMFadingLabel::layOutText()
     line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     m_layout.setText(line);
     m_layout.prepare(QTransform(), font());
-    m_stepPictures.clear();
+    forgetLooks();
     const QFontMetrics metrics = fontMetrics();
     m_textSize = QSize(metrics.horizontalAdvance(m_text), metrics.height());
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "widgets/AnimationClock.h"
+#include "widgets/PhasePictures.h"
 #include "widgets/ServerPictures.h"
 
 #include <QColor>
-#include <QImage>
 #include <QStaticText>
 #include <QWidget>
 
-#include <vector>
 
 // A caption that fades between the background (palette Window) and its full
 // colour (palette WindowText) through a number of colour steps, climbing to
@@ -75,8 +74,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void step();
@@ -87,8 +84,9 @@ private:
     // The picture of the text at a step, or null when the caption shows no
     // letters then.
     const QImage* lettersAt(int step);
-    const QImage& stepPicture(int step, const QColor& colour, const QColor& background);
     void fitToText();
+    // Forgets the pictures of the steps, on the screen and in the server.
+    void forgetLooks();
 
     QString m_text;
     bool m_fade = true;
@@ -100,16 +98,9 @@ private:
     // The caption laid out once for the many steps a second that paint it.
     QStaticText m_layout;
     QSize m_textSize;
-    // The text drawn once in the colour of a step, on the background: a step
-    // then copies its picture rather than smoothing every letter again. Kept
-    // only while the label shows.
-    struct StepPicture {
-        QImage image;
-        QSize size;
-        QColor colour;
-        QColor background;
-    };
-    std::vector<StepPicture> m_stepPictures;
+    // The text drawn once in the colour of each step, on the background: a
+    // step then copies its picture rather than smoothing every letter again.
+    widgets::PhasePictures m_stepPictures;
     // On X11 the step pictures also wait in the X server, so that a step
     // sends one copy request and no pixels.
     widgets::ServerPictures m_serverPictures{this};

@@ -2,6 +2,7 @@
 
 #include "widgets/AccessibleRole.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -12,7 +13,8 @@ const QColor kOutline(0x80, 0x80, 0x80);
 
 } // namespace
 
-TAHMLed::TAHMLed(QWidget* parent) : QWidget(parent), m_clock(this, [this] { update(); })
+TAHMLed::TAHMLed(QWidget* parent)
+    : QWidget(parent), m_clock(this, [this] { showStep(); }, [this] { forgetLooks(); })
 {
     // The lamps only catch the eye: their colours say nothing.
     widgets::ReportDecoration<TAHMLed>();
@@ -23,39 +25,50 @@ TAHMLed::TAHMLed(QWidget* parent) : QWidget(parent), m_clock(this, [this] { upda
 
 void TAHMLed::setLedOn(bool on)
 {
+    if (on == m_ledOn)
+        return;
     m_ledOn = on;
+    update();
+}
+
+void TAHMLed::setColour(QColor& setting, const QColor& colour)
+{
+    if (colour == setting)
+        return;
+    setting = colour;
+    forgetLooks();
     update();
 }
 
 void TAHMLed::setLedOnColor(const QColor& colour)
 {
-    m_ledOnColor = colour;
-    lookChanged();
+    setColour(m_ledOnColor, colour);
 }
 
 void TAHMLed::setLedOffColor(const QColor& colour)
 {
-    m_ledOffColor = colour;
-    lookChanged();
+    setColour(m_ledOffColor, colour);
 }
 
 void TAHMLed::setLedShadow(const QColor& colour)
 {
-    m_ledShadow = colour;
-    lookChanged();
+    setColour(m_ledShadow, colour);
 }
 
 void TAHMLed::setInterval(int milliseconds)
 {
+    if (milliseconds == interval())
+        return;
     m_clock.setStepLength(milliseconds);
-    updateTicking();
     update();
 }
 
 void TAHMLed::setBlinking(bool blinking)
 {
+    if (blinking == m_blinking)
+        return;
     m_blinking = blinking;
-    updateTicking();
+    m_clock.setAnimating(blinking);
     update();
 }
 
@@ -80,39 +93,52 @@ QSize TAHMLed::sizeHint() const
     return QSize(kBoxSide, kBoxSide);
 }
 
-void TAHMLed::lookChanged()
+void TAHMLed::forgetLooks()
 {
     m_pictures.forget();
-    update();
+    m_serverLooks.forget();
+    m_serverPictures.clear();
+}
+
+void TAHMLed::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The window's colours show in the corners of the looks kept in the server.
+    if (event->type() == QEvent::PaletteChange)
+        forgetLooks();
 }
 
 void TAHMLed::paintEvent(QPaintEvent*)
 {
-    m_pictures.paint(*this, isLit(), [this](QPainter& painter, bool lit) {
-        // A crisp ring of whole pixels, 2 to 13, in the outline's own grey:
-        // smoothing would blend it with the fill and the window.
-        painter.setPen(QPen(kOutline, 0));
-        painter.setBrush(lit ? m_ledOnColor : m_ledOffColor);
-        painter.drawEllipse(QRect(2, 2, 11, 11));
-        painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
-    });
+    m_pictures.paint(*this, isLit() ? 1 : 0, [this](QPainter& painter, int lit) { drawLook(painter, lit); });
 }
 
-void TAHMLed::showEvent(QShowEvent* event)
+void TAHMLed::showStep()
 {
-    QWidget::showEvent(event);
-    updateTicking();
+    const int lit = isLit() ? 1 : 0;
+    QWidget* behind = parentWidget();
+    if (behind == nullptr) {
+        update();
+        return;
+    }
+    // A copy in the server replaces every pixel of the box: its corners
+    // carry what the window shows there.
+    const QImage& picture = m_serverLooks.picture(lit, size(), devicePixelRatioF(), true, font(),
+                                                  [this, behind](QPainter& painter, int look) {
+                                                      behind->render(&painter, QPoint(), QRegion(geometry()),
+                                                                     QWidget::DrawWindowBackground);
+                                                      drawLook(painter, look);
+                                                  });
+    if (!m_serverPictures.show(lit, picture, QPoint(0, 0)))
+        update();
 }
 
-void TAHMLed::hideEvent(QHideEvent* event)
+void TAHMLed::drawLook(QPainter& painter, int lit) const
 {
-    QWidget::hideEvent(event);
-    m_clock.setTicking(false);
-    // Drawn again at the next showing: a hidden screen keeps no pictures.
-    m_pictures.forget();
-}
-
-void TAHMLed::updateTicking()
-{
-    m_clock.setTicking(isVisible() && m_blinking && interval() > 0);
+    // A crisp ring of whole pixels, 2 to 13, in the outline's own grey:
+    // smoothing would blend it with the fill and the window.
+    painter.setPen(QPen(kOutline, 0));
+    painter.setBrush(lit ? m_ledOnColor : m_ledOffColor);
+    painter.drawEllipse(QRect(2, 2, 11, 11));
+    painter.fillRect(QRect(5, 5, 3, 3), m_ledShadow);
 }

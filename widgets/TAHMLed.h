@@ -2,6 +2,7 @@
 
 #include "widgets/AnimationClock.h"
 #include "widgets/PhasePictures.h"
+#include "widgets/ServerPictures.h"
 
 #include <QColor>
 #include <QWidget>
@@ -51,19 +52,25 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void updateTicking();
-    void lookChanged();
+    void setColour(QColor& setting, const QColor& colour);
+    void forgetLooks();
+    void drawLook(QPainter& painter, int lit) const;
+    void showStep();
 
     bool m_ledOn = false;
     QColor m_ledOnColor = QColor(0xFF, 0x00, 0x00);
     QColor m_ledOffColor = QColor(0x00, 0x80, 0x00);
     QColor m_ledShadow = Qt::white;
     bool m_blinking = true;
-    widgets::AnimationClock m_clock;
     widgets::PhasePictures m_pictures;
+    // On X11 the two looks, drawn over what the window shows behind the
+    // lamp, also wait in the X server, so that a blink sends one copy
+    // request and no pixels.
+    widgets::PhasePictures m_serverLooks;
+    widgets::ServerPictures m_serverPictures{this};
+    widgets::AnimationClock m_clock;
 };

@@ -11,103 +11,107 @@ constexpr int kDefaultBlinkSpeed = 250;
 
 } // namespace
 
-TMagicLabel::TMagicLabel(QWidget* parent) : QWidget(parent), m_clock(this, [this] { update(); })
+TMagicLabel::TMagicLabel(QWidget* parent)
+    : QWidget(parent), m_clock(this, [this] { showStep(); }, [this] {
+          m_pictures.forget();
+          m_serverPictures.clear();
+      })
 {
     widgets::ReportAccessibleRole<TMagicLabel, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_clock.setStepLength(kDefaultBlinkSpeed);
+    m_clock.setAnimating(m_blink);
+}
+
+template <class Value>
+void TMagicLabel::setLook(Value& setting, const Value& value, bool resizes)
+{
+    if (value == setting)
+        return;
+    setting = value;
+    if (resizes)
+        updateGeometry();
+    lookChanged();
 }
 
 void TMagicLabel::setText(const QString& text)
 {
-    m_text = text;
+    if (text == m_text)
+        return;
     setAccessibleName(text);
-    updateGeometry();
-    lookChanged();
+    setLook(m_text, text, true);
 }
 
 void TMagicLabel::setBlink(bool blink)
 {
+    if (blink == m_blink)
+        return;
     m_blink = blink;
-    updateTicking();
+    m_clock.setAnimating(blink);
     update();
 }
 
 void TMagicLabel::setBlinkSpeed(int milliseconds)
 {
+    if (milliseconds == blinkSpeed())
+        return;
     m_clock.setStepLength(milliseconds);
-    updateTicking();
     update();
 }
 
 void TMagicLabel::setBlinkColor(const QColor& colour)
 {
-    m_blinkColor = colour;
-    lookChanged();
+    setLook(m_blinkColor, colour);
 }
 
 void TMagicLabel::setBlinkTopColor(const QColor& colour)
 {
-    m_blinkTopColor = colour;
-    lookChanged();
+    setLook(m_blinkTopColor, colour);
 }
 
 void TMagicLabel::setBlinkBottomColor(const QColor& colour)
 {
-    m_blinkBottomColor = colour;
-    lookChanged();
+    setLook(m_blinkBottomColor, colour);
 }
 
 void TMagicLabel::setBlinkTransparent(bool transparent)
 {
-    m_blinkTransparent = transparent;
-    lookChanged();
+    setLook(m_blinkTransparent, transparent);
 }
 
 void TMagicLabel::setRaisedTop(bool raised)
 {
-    m_raisedTop = raised;
-    updateGeometry();
-    lookChanged();
+    setLook(m_raisedTop, raised, true);
 }
 
 void TMagicLabel::setRaisedBottom(bool raised)
 {
-    m_raisedBottom = raised;
-    updateGeometry();
-    lookChanged();
+    setLook(m_raisedBottom, raised, true);
 }
 
 void TMagicLabel::setRaisedTopColor(const QColor& colour)
 {
-    m_raisedTopColor = colour;
-    lookChanged();
+    setLook(m_raisedTopColor, colour);
 }
 
 void TMagicLabel::setRaisedBottomColor(const QColor& colour)
 {
-    m_raisedBottomColor = colour;
-    lookChanged();
+    setLook(m_raisedBottomColor, colour);
 }
 
 void TMagicLabel::setRaisedTopDistance(int pixels)
 {
-    m_raisedTopDistance = qMax(pixels, 0);
-    updateGeometry();
-    lookChanged();
+    setLook(m_raisedTopDistance, qMax(pixels, 0), true);
 }
 
 void TMagicLabel::setRaisedBottomDistance(int pixels)
 {
-    m_raisedBottomDistance = qMax(pixels, 0);
-    updateGeometry();
-    lookChanged();
+    setLook(m_raisedBottomDistance, qMax(pixels, 0), true);
 }
 
 void TMagicLabel::setAlignment(Qt::Alignment alignment)
 {
-    m_alignment = alignment & Qt::AlignHorizontal_Mask;
-    lookChanged();
+    setLook(m_alignment, alignment & Qt::AlignHorizontal_Mask);
 }
 
 bool TMagicLabel::blinkPhaseAfter(qint64 phases)
@@ -148,11 +152,24 @@ void TMagicLabel::changeEvent(QEvent* event)
 
 void TMagicLabel::paintEvent(QPaintEvent*)
 {
-    m_pictures.paint(*this, inBlinkPhase(), [this](QPainter& painter, bool blinking) { draw(painter, blinking); });
+    QPainter(this).drawImage(0, 0, currentLook());
 }
 
-void TMagicLabel::draw(QPainter& painter, bool blinking) const
+const QImage& TMagicLabel::currentLook()
 {
+    return m_pictures.picture(inBlinkPhase() ? 1 : 0, size(), devicePixelRatioF(), true, font(),
+                              [this](QPainter& painter, int look) { draw(painter, look); });
+}
+
+void TMagicLabel::showStep()
+{
+    if (!m_serverPictures.show(inBlinkPhase() ? 1 : 0, currentLook(), QPoint(0, 0)))
+        update();
+}
+
+void TMagicLabel::draw(QPainter& painter, int look) const
+{
+    const bool blinking = look == 1;
     painter.fillRect(rect(), palette().color(QPalette::Window));
     if (blinking && m_blinkTransparent)
         return;
@@ -176,23 +193,4 @@ void TMagicLabel::draw(QPainter& painter, bool blinking) const
         drawCopy(QRect(QPoint(0, 0), QPoint(w - t - b - 1, h - t - b - 1)), blinking ? m_blinkTopColor : m_raisedTopColor);
     drawCopy(QRect(QPoint(t, t), QPoint(w - b - 1, h - b - 1)),
              blinking ? m_blinkColor : palette().color(QPalette::WindowText));
-}
-
-void TMagicLabel::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    updateTicking();
-}
-
-void TMagicLabel::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_clock.setTicking(false);
-    // Drawn again at the next showing: a hidden screen keeps no pictures.
-    m_pictures.forget();
-}
-
-void TMagicLabel::updateTicking()
-{
-    m_clock.setTicking(isVisible() && m_blink && blinkSpeed() > 0);
 }

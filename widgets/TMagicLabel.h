@@ -2,6 +2,7 @@
 
 #include "widgets/AnimationClock.h"
 #include "widgets/PhasePictures.h"
+#include "widgets/ServerPictures.h"
 
 #include <QColor>
 #include <QWidget>
@@ -77,13 +78,15 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void updateTicking();
+    // Sets a setting that the looks show, which are drawn again if it changed.
+    template <class Value>
+    void setLook(Value& setting, const Value& value, bool resizes = false);
     void lookChanged();
-    void draw(QPainter& painter, bool blinking) const;
+    const QImage& currentLook();
+    void showStep();
+    void draw(QPainter& painter, int look) const;
     // Distances of the copies from the main text; 0 for a copy not drawn.
     int topOffset() const { return m_raisedTop ? m_raisedTopDistance : 0; }
     int bottomOffset() const { return m_raisedBottom ? m_raisedBottomDistance : 0; }
@@ -101,6 +104,9 @@ private:
     int m_raisedTopDistance = 1;
     int m_raisedBottomDistance = 1;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    widgets::AnimationClock m_clock;
     widgets::PhasePictures m_pictures;
+    // On X11 the two looks also wait in the X server, so that a blink sends
+    // one copy request and no pixels.
+    widgets::ServerPictures m_serverPictures{this};
+    widgets::AnimationClock m_clock;
 };

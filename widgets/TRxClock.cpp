@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 
@@ -25,18 +24,18 @@ void drawFrame(QPainter& painter, const QRect& edges, const QColor& topLeft, con
 } // namespace
 
 TRxClock::TRxClock(QWidget* parent)
-    : QWidget(parent), m_text(clockText(m_now(), locale())), m_timer(new QTimer(this))
+    : QWidget(parent), m_text(clockText(m_now(), locale())), m_seconds(this, [this] { refresh(); })
 {
     // Read as the text it shows: screen readers know no clock role.
     widgets::ReportAccessibleRole<TRxClock, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(m_text);
-    m_timer->setSingleShot(true);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        refresh();
-        armForNextSecond();
-    });
+    // The time of day is read again at each step, so that a clock set
+    // forwards or backwards is followed from the next second on and the
+    // steps keep in step with the seconds of the time of day.
+    m_seconds.setTimeSource([this] { return qint64(m_now().msecsSinceStartOfDay()); },
+                            widgets::AnimationClock::Origin::Zero);
+    m_seconds.setStepLength(kMillisecondsPerSecond);
 }
 
 QString TRxClock::clockText(const QTime& time, const QLocale& locale)
@@ -75,8 +74,6 @@ void TRxClock::setTimeSource(TimeSource source)
 {
     m_now = std::move(source);
     refresh();
-    if (m_timer->isActive())
-        armForNextSecond();
 }
 
 QSize TRxClock::sizeHint() const
@@ -114,13 +111,6 @@ void TRxClock::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refresh();
-    armForNextSecond();
-}
-
-void TRxClock::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_timer->stop();
 }
 
 void TRxClock::refresh()
@@ -139,12 +129,4 @@ void TRxClock::refresh()
         m_text = now;
     }
     setAccessibleName(m_text);
-}
-
-void TRxClock::armForNextSecond()
-{
-    // Read again at each wake-up, so that a clock set forwards or backwards
-    // is followed from the next second on and the wake-ups keep in step with
-    // the seconds of the time of day.
-    m_timer->start(kMillisecondsPerSecond - m_now().msec());
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "widgets/AnimationClock.h"
+
 #include <QLocale>
 #include <QTime>
 #include <QWidget>
 
 #include <functional>
-
-class QTimer;
 
 // A digital clock: the local time as hours, minutes and seconds, two digits
 // each, 24-hour, joined by the time separator of the widget's locale (the
@@ -42,16 +42,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QRect faceRect() const;
     // Reads the time and repaints what changed since the last reading.
     void refresh();
-    // Wakes at the start of the next second of the time source.
-    void armForNextSecond();
 
     TimeSource m_now = [] { return QTime::currentTime(); };
     QString m_text;
-    QTimer* m_timer; // owned by this widget
+    // Wakes the clock at the start of each second of the time source.
+    widgets::AnimationClock m_seconds;
 };

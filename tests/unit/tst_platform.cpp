@@ -4,12 +4,15 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/LayoutUnits.h"
+#include "platform/WindowImageRest.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
 #include "widgets/TBitBtn.h"
 
+#include <QBackingStore>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 namespace {
@@ -378,6 +381,50 @@ private slots:
         const QRect left = platform::ScaleRect(QRect(3, 3, 9, 9), ratio);
         const QRect right = platform::ScaleRect(QRect(12, 3, 9, 9), ratio);
         QCOMPARE(left.left() + left.width(), right.left());
+    }
+
+    void hiddenWindowGivesBackItsImageAfterItsRest_data()
+    {
+        // The rest is far longer or far shorter than the time hidden, so a
+        // loaded machine cannot turn one row into the other.
+        QTest::addColumn<int>("restMilliseconds");
+        QTest::addColumn<int>("hiddenMilliseconds");
+        QTest::addColumn<bool>("givenBack");
+        QTest::newRow("opened again before the rest") << 60000 << 50 << false;
+        QTest::newRow("rested") << 100 << 400 << true;
+    }
+    void hiddenWindowGivesBackItsImageAfterItsRest()
+    {
+        QFETCH(int, restMilliseconds);
+        QFETCH(int, hiddenMilliseconds);
+        QFETCH(bool, givenBack);
+        const QColor colour(0x12, 0x80, 0x40);
+        QWidget window;
+        QPalette colours = window.palette();
+        colours.setColor(QPalette::Window, colour);
+        window.setPalette(colours);
+        window.setAutoFillBackground(true);
+        window.resize(120, 80);
+        new platform::WindowImageRest(&window, std::chrono::milliseconds(restMilliseconds));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.backingStore()->size(), window.size());
+        const QSize shownSize = window.size();
+
+        window.hide();
+        QTest::qWait(hiddenMilliseconds);
+        QCOMPARE(window.backingStore()->size() != shownSize, givenBack);
+
+        // Shown again, the window is whole whether its image was kept or not.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.backingStore()->size(), window.size());
+        QTRY_COMPARE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32),
+                     [&] {
+                         QImage whole(window.size(), QImage::Format_RGB32);
+                         whole.fill(colour);
+                         return whole;
+                     }());
     }
 
 private:

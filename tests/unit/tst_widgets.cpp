@@ -6,6 +6,7 @@
 
 #include "tests/support/TestMain.h"
 
+#include <QMetaProperty>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -185,6 +186,8 @@ private slots:
 
     void blinkersFollowTheirSettings_data();
     void blinkersFollowTheirSettings();
+    void settingTheSameValueRepaintsNothing_data();
+    void settingTheSameValueRepaintsNothing();
 };
 
 void TestWidgets::lampRowBlinksTogether_data()
@@ -833,6 +836,51 @@ void TestWidgets::blinkersFollowTheirSettings()
     showAndWait(*freshStage);
     QVERIFY(after != before);
     QCOMPARE(after, picture(*fresh));
+}
+
+void TestWidgets::settingTheSameValueRepaintsNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("lamp") << "lamp";
+    QTest::newRow("blinking caption") << "blinking";
+    QTest::newRow("fading caption") << "fading";
+}
+
+// Every setting of an animated widget, written again with the value it has,
+// leaves the widget as it is: nothing is redrawn.
+void TestWidgets::settingTheSameValueRepaintsNothing()
+{
+    QFETCH(QString, kind);
+
+    ManualTime time;
+    auto stage = makeStage(kMaroon);
+    QWidget* widget = nullptr;
+    if (kind == QLatin1String("lamp")) {
+        auto* lamp = new TAHMLed(stage.get());
+        lamp->setTimeSource(time.source());
+        widget = lamp;
+    } else if (kind == QLatin1String("blinking")) {
+        auto* caption = new TMagicLabel(stage.get());
+        caption->setGeometry(0, 0, 300, 40);
+        caption->setText(QStringLiteral("Le déchet"));
+        caption->setBlink(true);
+        caption->setTimeSource(time.source());
+        widget = caption;
+    } else {
+        auto* caption = addFadingCaption(stage.get(), QStringLiteral("l'un des oxydants"));
+        caption->setTimeSource(time.source());
+        widget = caption;
+    }
+    showAndWait(*stage);
+    PaintSpy spy(widget);
+    const QMetaObject* meta = widget->metaObject();
+    QVERIFY(meta->propertyCount() > meta->propertyOffset());
+    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index) {
+        const QMetaProperty property = meta->property(index);
+        QVERIFY2(property.write(widget, property.read(widget)), property.name());
+    }
+    QTest::qWait(50);
+    QCOMPARE(spy.paints, 0);
 }
 
 SORTIVA_TEST_MAIN(TestWidgets)

@@ -1,0 +1,41 @@
+#include "platform/WindowImageRest.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QWidget>
+
+namespace platform {
+
+WindowImageRest::WindowImageRest(QWidget* window, std::chrono::milliseconds rest)
+    : QObject(window), m_window(window)
+{
+    m_rest.setSingleShot(true);
+    m_rest.setInterval(rest);
+    // Nothing waits on this: it may come a little late, with another wake.
+    m_rest.setTimerType(Qt::CoarseTimer);
+    connect(&m_rest, &QTimer::timeout, this, &WindowImageRest::release);
+    window->installEventFilter(this);
+}
+
+bool WindowImageRest::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the window's own showing and hiding, not a minimised window's.
+    if (event->type() == QEvent::Hide && !event->spontaneous())
+        m_rest.start();
+    else if (event->type() == QEvent::Show)
+        m_rest.stop();
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowImageRest::release()
+{
+    if (m_window->isVisible())
+        return;
+    // Qt sees at the next paint that the image no longer has the window's
+    // size, makes one that has and repaints the whole window into it. One
+    // pixel rather than none: an X pixmap cannot be empty.
+    if (QBackingStore* image = m_window->backingStore())
+        image->resize(QSize(1, 1));
+}
+
+} // namespace platform
