@@ -646,10 +646,12 @@ accessibility_bus_ready()
 read_screen() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" tree "$PROGRAM_PID"; }
 
 # Starts recording the windows that screen readers hear activated, one
-# "event|name" line each, into the file given.
+# "event|name" line each, into the file given, and returns once the recorder
+# listens: a window activated before then would go unheard.
 # usage: record_window_events FILE
 record_window_events()
 {
     /usr/bin/python3 -u "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" listen >"$1" 2>"$E2E_TMP/listener.log" &
     E2E_BACKGROUND_PIDS+=($!)
+    wait_for 30 "the screen reader to listen" grep -Fxq "listening|" "$1"
 }

@@ -4,8 +4,9 @@
 usage: screen_reader.py tree PID     prints the program's tree: one line per
                                      object, "role|name", indented two spaces
                                      a level, its windows at the left margin
-       screen_reader.py listen       prints "event|name" for each window
-                                     activated, until stopped
+       screen_reader.py listen       prints "listening|" once it listens, then
+                                     "event|name" for each window activated,
+                                     until stopped
 """
 import sys
 import time
@@ -39,6 +40,7 @@ def listen():
         print(f"{event.type}|{event.source.name}", flush=True)
 
     pyatspi.Registry.registerEventListener(heard, "window:activate")
+    print("listening|", flush=True)
     pyatspi.Registry.start()
 
 

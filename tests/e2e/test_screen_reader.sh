@@ -61,7 +61,8 @@ HIDDEN_TEXTS=("l'un des oxydants de cette liste :" "Veuillez cocher le ou les ox
 
 start_display
 start_accessibility_bus
-EVENTS="$E2E_TMP/window-events"
+# Kept with the screenshots, to show what was heard when a check fails.
+EVENTS="$E2E_SHOTS/window-events.txt"
 record_window_events "$EVENTS"
 start_to_main_screen
 expect_heard_activated "$MAIN_TITLE"
