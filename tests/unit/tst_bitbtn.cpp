@@ -1,4 +1,5 @@
 #include "platform/Form.h"
+#include "tests/support/NamedColours.h"
 #include "tests/support/TestMain.h"
 #include "widgets/TBitBtn.h"
 
@@ -11,24 +12,12 @@ namespace {
 
 // Face colours that no glyph uses, so that every rendered pixel tells where
 // it comes from.
-const QColor kFace(212, 208, 200);
 const QColor kHighlight(250, 248, 240);
 const QColor kMidlight(230, 228, 220);
 const QColor kShadow(110, 106, 100);
 const QColor kFrame(16, 16, 16);
 const QColor kCaption(0, 0, 0);
 
-const QColor kOlive(0x80, 0x80, 0x00);
-const QColor kLime(0x00, 0xFF, 0x00);
-const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kMaroon(0x80, 0x00, 0x00);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kGrey(0x80, 0x80, 0x80);
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kFuchsia(0xFF, 0x00, 0xFF);
-const QColor kCyan(0x00, 0xFF, 0xFF);
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 QPalette facePalette()
 {
@@ -213,13 +202,13 @@ void TestBitBtn::glyphImagesAndTransparency_data()
     const QString stop = QStringLiteral(":/glyphs/stop.xpm");
     const QString door = QStringLiteral(":/glyphs/door.xpm");
     const QList<QColor> engraved{kHighlight, kShadow};
-    const QList<QColor> authorsDisabledColours{kOlive, kLime, kGrey, kWhite};
+    const QList<QColor> authorsDisabledColours{kOlive, kLime, kGray, kWhite};
 
     // Only the bright-green first column goes; the olive square stays whole.
     QTest::newRow("check, normal") << check << 2 << true << QList<QColor>{kGreen, kNavy}
-                                   << QList<QColor>{kLime, kGrey, kWhite} << QSize(17, 18);
+                                   << QList<QColor>{kLime, kGray, kWhite} << QSize(17, 18);
     QTest::newRow("cross, normal") << cross << 2 << true << QList<QColor>{kMaroon, kRed}
-                                   << QList<QColor>{kLime, kGrey, kWhite} << QSize(17, 18);
+                                   << QList<QColor>{kLime, kGray, kWhite} << QSize(17, 18);
     // The disabled image's own olive ground goes, its grey and white take
     // the face's shadow and highlight.
     QTest::newRow("check, disabled") << check << 2 << false << engraved

@@ -3,6 +3,7 @@
 // with its stop sign and a plain OK button centred under the text.
 
 #include "platform/Errors.h"
+#include "tests/support/NamedColours.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
 
@@ -15,12 +16,7 @@
 
 namespace {
 
-const QColor kFace(0xD4, 0xD0, 0xC8);
-const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kLight(0xE0, 0xE0, 0xE0);
-const QColor kGray(0x80, 0x80, 0x80);
-const QColor kBlack(0x00, 0x00, 0x00);
-const QColor kBlue(0x00, 0x00, 0xFF);
 // A font colour, which paints a control's caption but not its mark.
 const QColor kFontColour(0x00, 0x00, 0x40);
 

@@ -4,6 +4,7 @@
 #include "widgets/TRxClock.h"
 #include "widgets/TRxLabel.h"
 
+#include "tests/support/NamedColours.h"
 #include "tests/support/TestMain.h"
 
 #include <QMetaProperty>
@@ -16,14 +17,6 @@
 
 namespace {
 
-const QColor kFace(0xD4, 0xD0, 0xC8);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kGray(0x80, 0x80, 0x80);
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kMaroon(0x80, 0x00, 0x00);
-const QColor kBlue(0x00, 0x00, 0xFF);
-const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kMidlight(0xE3, 0xE3, 0xE3);
 
 // Time that only moves when the test moves it.
