@@ -24,7 +24,7 @@ void drawFrame(QPainter& painter, const QRect& edges, const QColor& topLeft, con
 } // namespace
 
 TRxClock::TRxClock(QWidget* parent)
-    : QWidget(parent), m_text(clockText(m_now(), locale())), m_seconds(this, [this] { refresh(); })
+    : QWidget(parent), m_text(joined(m_now(), m_separator)), m_seconds(this, [this] { refresh(); })
 {
     // Read as the text it shows: screen readers know no clock role.
     widgets::ReportAccessibleRole<TRxClock, QAccessible::StaticText>();
@@ -40,7 +40,11 @@ TRxClock::TRxClock(QWidget* parent)
 
 QString TRxClock::clockText(const QTime& time, const QLocale& locale)
 {
-    const QString separator = timeSeparator(locale);
+    return joined(time, timeSeparator(locale));
+}
+
+QString TRxClock::joined(const QTime& time, const QString& separator)
+{
     const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     return twoDigits(time.hour()) + separator + twoDigits(time.minute()) + separator + twoDigits(time.second());
 }
@@ -103,8 +107,10 @@ void TRxClock::paintEvent(QPaintEvent*)
 void TRxClock::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange)
+    if (event->type() == QEvent::LocaleChange) {
+        m_separator = timeSeparator(locale());
         refresh();
+    }
 }
 
 void TRxClock::showEvent(QShowEvent* event)
@@ -115,7 +121,7 @@ void TRxClock::showEvent(QShowEvent* event)
 
 void TRxClock::refresh()
 {
-    const QString now = clockText(m_now(), locale());
+    const QString now = joined(m_now(), m_separator);
     if (now == m_text)
         return;
     if (now.size() != m_text.size()) {

@@ -47,8 +47,11 @@ private:
     QRect faceRect() const;
     // Reads the time and repaints what changed since the last reading.
     void refresh();
+    static QString joined(const QTime& time, const QString& separator);
 
     TimeSource m_now = [] { return QTime::currentTime(); };
+    // Worked out from the locale when it changes, not at every second.
+    QString m_separator = timeSeparator(locale());
     QString m_text;
     // Wakes the clock at the start of each second of the time source.
     widgets::AnimationClock m_seconds;
