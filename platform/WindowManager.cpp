@@ -1,5 +1,7 @@
 #include "platform/WindowManager.h"
 
+#include "platform/XcbReply.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -20,12 +22,6 @@ namespace {
 
 // A window manager answers at once; one that takes longer is not waited for.
 constexpr auto kAnswerTime = std::chrono::milliseconds(300);
-
-template <class Reply>
-std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply)
-{
-    return {reply, &std::free};
-}
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {

@@ -4,7 +4,7 @@
 
 #if SORTIVA_WITH_XCB && QT_CONFIG(xcb)
 
-#include "widgets/XcbReply.h"
+#include "platform/XcbReply.h"
 
 #include <QCoreApplication>
 #include <QEvent>
