@@ -17,6 +17,10 @@ namespace {
 // step up to a frame and a half late, on the tick of a faster one.
 constexpr int kFrameMilliseconds = 16;
 constexpr int kLateness = kFrameMilliseconds + kFrameMilliseconds / 2;
+// Steps shown ahead of time are given for this long at once, the next ones
+// this long before those run out.
+constexpr qint64 kAheadSpan = 500;
+constexpr qint64 kAheadLead = 100;
 
 AnimationClock::TimeSource monotonicMilliseconds()
 {
@@ -42,10 +46,13 @@ public:
     void leave(AnimationClock* clock) { std::erase(m_clocks, clock); }
 
     // One clock's timer fired: it and every clock whose boundary has passed
-    // take their steps in this one wake-up.
+    // take their steps in this one wake-up, after the steps of the next span
+    // have been given, if they are due.
     void serve(AnimationClock* woken)
     {
         const qint64 time = now();
+        if (time >= nextGiving())
+            giveAhead(time);
         // A step may stop its own clock or another.
         const std::vector<AnimationClock*> ticking = m_clocks;
         for (AnimationClock* clock : ticking) {
@@ -57,11 +64,32 @@ public:
         }
     }
 
+    // Gives every clock that can the steps of the span after the one given
+    // last, or from now if that one is over.
+    void giveAhead(qint64 time)
+    {
+        const qint64 from = std::max(m_givenUntil, time);
+        m_givenUntil = from + kAheadSpan;
+        m_anyGiven = false;
+        const std::vector<AnimationClock*> ticking = m_clocks;
+        for (AnimationClock* clock : ticking)
+            m_anyGiven = clock->giveAhead(from, m_givenUntil, time) || m_anyGiven;
+    }
+
+    // Whether a clock was given steps up to a time still to come: where none
+    // can be, the clocks wake for each step alone.
+    bool givingAhead(qint64 time) const { return m_anyGiven && m_givenUntil > time; }
+    // When the steps of the next span must be given.
+    qint64 nextGiving() const { return m_givenUntil - kAheadLead; }
+    qint64 givenUntil() const { return m_givenUntil; }
+
 private:
     SharedTick() { m_time.start(); }
 
     QElapsedTimer m_time;
     std::vector<AnimationClock*> m_clocks;
+    qint64 m_givenUntil = 0;
+    bool m_anyGiven = false;
 };
 
 AnimationClock::AnimationClock(QWidget* owner, std::function<void()> onStep, std::function<void()> onHidden)
@@ -85,8 +113,26 @@ qint64 AnimationClock::elapsed() const
     return m_now() - m_origin;
 }
 
+void AnimationClock::setAhead(Ahead ahead)
+{
+    withdrawAhead();
+    m_ahead = std::move(ahead);
+    if (m_ticking)
+        armForNextStep();
+}
+
+void AnimationClock::withdrawAhead()
+{
+    if (m_givenUntil > SharedTick::current().now() && m_ahead.withdraw)
+        m_ahead.withdraw();
+    m_givenFrom = m_givenUntil = 0;
+    if (m_ticking)
+        armForNextStep();
+}
+
 void AnimationClock::setTimeSource(TimeSource source, Origin origin)
 {
+    withdrawAhead();
     m_now = std::move(source);
     m_origin = origin == Origin::Now ? m_now() : 0;
     m_lastStep = steps();
@@ -96,6 +142,7 @@ void AnimationClock::setTimeSource(TimeSource source, Origin origin)
 
 void AnimationClock::setStepLength(int milliseconds)
 {
+    withdrawAhead();
     m_stepLength = qMax(milliseconds, 0);
     m_lastStep = steps();
     updateTicking();
@@ -134,14 +181,19 @@ void AnimationClock::updateTicking()
     if (ticking == m_ticking)
         return;
     m_ticking = ticking;
+    SharedTick& tick = SharedTick::current();
     if (ticking) {
-        SharedTick::current().join(this);
+        tick.join(this);
         // Whatever happened while not ticking is shown by the owner's next
         // full paint; only boundaries from now on need a wake-up.
         m_lastStep = steps();
+        const qint64 time = tick.now();
+        if (m_ahead.give && !tick.givingAhead(time))
+            tick.giveAhead(time);
         armForNextStep();
     } else {
-        SharedTick::current().leave(this);
+        withdrawAhead();
+        tick.leave(this);
         m_timer->stop();
     }
 }
@@ -154,16 +206,47 @@ bool AnimationClock::stepIfDue()
     if (step == m_lastStep)
         return false;
     m_lastStep = step;
-    m_onStep();
+    const qint64 boundary = SharedTick::current().now() - (elapsed() - step * m_stepLength);
+    if (!givenAhead(boundary))
+        m_onStep();
     return true;
 }
 
 void AnimationClock::armForNextStep()
 {
+    SharedTick& tick = SharedTick::current();
+    const qint64 time = tick.now();
     const qint64 untilNextStep = (steps() + 1) * m_stepLength - elapsed();
-    m_due = SharedTick::current().now() + untilNextStep;
+    const qint64 boundary = time + untilNextStep;
+    // A boundary given ahead needs no wake-up, nor one the next span will
+    // give; the clock wakes when that span is given.
+    const bool nextSpanGives = m_ahead.give && tick.givingAhead(time) && boundary >= tick.givenUntil();
+    if (givenAhead(boundary) || nextSpanGives) {
+        m_due = tick.nextGiving();
+        m_timer->start(int(std::max<qint64>(m_due - time, 0)));
+        return;
+    }
+    m_due = boundary;
     const int lateness = m_stepLength > kFrameMilliseconds ? kLateness : 0;
     m_timer->start(int(untilNextStep) + lateness);
+}
+
+bool AnimationClock::giveAhead(qint64 from, qint64 until, qint64 now)
+{
+    if (!m_ahead.give || !m_ticking)
+        return false;
+    // The boundaries in the tick's time: now + step * length - elapsed.
+    const qint64 elapsedNow = elapsed();
+    qint64 step = (elapsedNow + (from - now) + m_stepLength - 1) / m_stepLength;
+    if (m_givenUntil != from)
+        m_givenFrom = now + step * m_stepLength - elapsedNow;
+    for (;; ++step) {
+        const qint64 boundary = now + step * m_stepLength - elapsedNow;
+        if (boundary >= until || !m_ahead.give(step, boundary - now)) {
+            m_givenUntil = std::min(boundary, until);
+            return m_givenUntil > m_givenFrom;
+        }
+    }
 }
 
 } // namespace widgets

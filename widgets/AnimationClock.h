@@ -22,6 +22,11 @@ namespace widgets {
 // takes its step then. Each clock's own timer only guarantees a wake-up at
 // most a frame after its boundary, so the animations of a screen all fall on
 // the ticks of the fastest one, and nothing steps more than a frame late.
+//
+// An owner that can have its steps shown without it, at their times (on
+// X11 the server does, see ServerTimeline), is given the steps of the next
+// half second at once, together with every other such owner, and the clocks
+// wake only for that; an owner that cannot is woken for each step as above.
 class AnimationClock : public QObject {
 public:
     // Monotonic milliseconds from any origin.
@@ -29,6 +34,15 @@ public:
     // Where a time source's steps are counted from: the moment it is set, or
     // its own zero (a time of day, whose steps are its seconds).
     enum class Origin { Now, Zero };
+
+    // How the owner has steps shown ahead of time.
+    struct Ahead {
+        // Has the look of a step shown when its boundary comes, in the given
+        // number of milliseconds from now; false when it cannot.
+        std::function<bool(qint64 step, qint64 inMilliseconds)> give;
+        // Takes back every step given.
+        std::function<void()> withdraw;
+    };
 
     // The clock's timer becomes a child of the owner, whose showing and
     // hiding the clock follows. onStep runs each time a step boundary has
@@ -44,6 +58,12 @@ public:
     // its own time; the animation begins again at this moment, or at the
     // source's zero.
     void setTimeSource(TimeSource source, Origin origin = Origin::Now);
+
+    // Lets the owner have its steps shown ahead of time from now on.
+    void setAhead(Ahead ahead);
+    // Takes back the steps given ahead, when what they show changes; the
+    // clock wakes for each step until it gives the next ones.
+    void withdrawAhead();
 
     // Length of one step; 0 or less means the animation never steps.
     void setStepLength(int milliseconds);
@@ -64,9 +84,14 @@ private:
     friend class SharedTick;
 
     void updateTicking();
-    // Takes the step if its boundary has passed; says whether it did.
+    // Takes the step if its boundary has passed; says whether it did. A step
+    // given ahead only counts as taken.
     bool stepIfDue();
     void armForNextStep();
+    // Gives the steps whose boundaries fall from one time to another of the
+    // shared tick, now being the given time; says whether it gave any.
+    bool giveAhead(qint64 from, qint64 until, qint64 now);
+    bool givenAhead(qint64 boundary) const { return boundary >= m_givenFrom && boundary < m_givenUntil; }
 
     TimeSource m_now;
     qint64 m_origin = 0;
@@ -77,8 +102,12 @@ private:
     bool m_ticking = false;
     // When the next boundary passes, in the shared tick's time.
     qint64 m_due = 0;
+    // The boundaries given ahead, in the shared tick's time.
+    qint64 m_givenFrom = 0;
+    qint64 m_givenUntil = 0;
     std::function<void()> m_onStep;
     std::function<void()> m_onHidden;
+    Ahead m_ahead;
     QTimer* m_timer; // owned by the owner widget
 };
 

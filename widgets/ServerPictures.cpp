@@ -5,6 +5,7 @@
 #if SORTIVA_WITH_XCB && QT_CONFIG(xcb)
 
 #include "platform/XcbReply.h"
+#include "widgets/ServerTimeline.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -88,17 +89,17 @@ ServerPictures::~ServerPictures()
     xcb_free_gc(m_connection, m_context);
 }
 
-bool ServerPictures::show(int slot, const QImage& picture, QPoint at)
+const ServerPictures::Kept* ServerPictures::keep(int slot, const QImage& picture)
 {
     if (slot < 0 || !ready())
-        return false;
+        return nullptr;
     if (size_t(slot) >= m_kept.size())
         m_kept.resize(size_t(slot) + 1);
     Kept& kept = m_kept[size_t(slot)];
     // A picture already in the server suited when it went there.
     if (kept.pixmap == 0 || kept.imageKey != picture.cacheKey()) {
         if (!pictureSuits(picture))
-            return false;
+            return nullptr;
         if (kept.pixmap != 0)
             xcb_free_pixmap(m_connection, kept.pixmap);
         kept.pixmap = xcb_generate_id(m_connection);
@@ -109,37 +110,47 @@ bool ServerPictures::show(int slot, const QImage& picture, QPoint at)
                       0, 0, kDepth, quint32(picture.sizeInBytes()), picture.constBits());
         kept.imageKey = picture.cacheKey();
     }
-    m_lastSlot = slot;
-    m_lastPlace = at;
-    copy(kept);
-    return true;
+    return &kept;
 }
 
-void ServerPictures::copy(const Kept& kept)
+bool ServerPictures::show(int slot, const QImage& picture, QPoint at)
 {
-    xcb_copy_area(m_connection, kept.pixmap, m_window, m_context, 0, 0, qint16(m_lastPlace.x()),
-                  qint16(m_lastPlace.y()), kept.width, kept.height);
+    const Kept* kept = keep(slot, picture);
+    if (kept == nullptr)
+        return false;
+    xcb_copy_area(m_connection, kept->pixmap, m_window, m_context, 0, 0, qint16(at.x()), qint16(at.y()),
+                  kept->width, kept->height);
     // Qt writes its X connection out each time the event loop is about to
     // wait: the copies of all widgets that stepped at one tick go to the
     // server together, in one write.
+    return true;
+}
+
+bool ServerPictures::canShowLater()
+{
+    return ready() && ServerTimeline::forDisplay(m_connection) != nullptr;
+}
+
+bool ServerPictures::showLater(int slot, const QImage& picture, QPoint at, qint64 inMilliseconds)
+{
+    ServerTimeline* timeline = ServerTimeline::forDisplay(m_connection);
+    if (timeline == nullptr)
+        return false;
+    const Kept* kept = keep(slot, picture);
+    if (kept == nullptr)
+        return false;
+    timeline->copyLater(inMilliseconds, kept->pixmap, m_window, QRect(0, 0, kept->width, kept->height), at);
+    return true;
 }
 
 bool ServerPictures::eventFilter(QObject* watched, QEvent* event)
 {
     // Qt answers an exposure from its own image of the window, which holds
-    // what the widget painted last, not the picture shown here since: that
-    // picture goes back on top once Qt has drawn.
+    // what the widget painted last, not the pictures shown here since: the
+    // widget paints its look of the moment again.
     if (event->type() == QEvent::Expose)
-        QMetaObject::invokeMethod(this, &ServerPictures::showLastAgain, Qt::QueuedConnection);
+        m_widget->update();
     return QObject::eventFilter(watched, event);
-}
-
-void ServerPictures::showLastAgain()
-{
-    if (m_lastSlot < 0 || size_t(m_lastSlot) >= m_kept.size() || m_kept[size_t(m_lastSlot)].pixmap == 0
-        || !m_widget->isVisible() || quint32(m_widget->internalWinId()) != m_window)
-        return;
-    copy(m_kept[size_t(m_lastSlot)]);
 }
 
 void ServerPictures::clear()
@@ -151,7 +162,6 @@ void ServerPictures::clear()
         }
     }
     m_kept.clear();
-    m_lastSlot = -1;
 }
 
 bool ServerPictures::ready()
@@ -219,6 +229,16 @@ ServerPictures::ServerPictures(QWidget* widget) : m_widget(widget), m_refused(tr
 ServerPictures::~ServerPictures() = default;
 
 bool ServerPictures::show(int, const QImage&, QPoint)
+{
+    return false;
+}
+
+bool ServerPictures::canShowLater()
+{
+    return false;
+}
+
+bool ServerPictures::showLater(int, const QImage&, QPoint, qint64)
 {
     return false;
 }

@@ -32,7 +32,16 @@ public:
     // changes. Returns false, having shown nothing, when it cannot serve.
     bool show(int slot, const QImage& picture, QPoint at);
 
-    // Gives back the pictures kept in the server.
+    // Whether showLater() can serve now.
+    bool canShowLater();
+
+    // The same, shown by the server itself once the given number of
+    // milliseconds has passed, while the program sleeps (see ServerTimeline).
+    // Returns false, having given nothing, when it cannot.
+    bool showLater(int slot, const QImage& picture, QPoint at, qint64 inMilliseconds);
+
+    // Gives back the pictures kept in the server; the copies given for later
+    // that show them come to nothing.
     void clear();
 
 protected:
@@ -49,16 +58,15 @@ private:
     bool ready();
     bool windowSuits(xcb_connection_t* connection, quint32 window) const;
     bool pictureSuits(const QImage& picture) const;
-    void copy(const Kept& kept);
-    void showLastAgain();
+    // The slot's picture in the server, sent there first if it changed; null
+    // when it cannot serve.
+    const Kept* keep(int slot, const QImage& picture);
 
     QWidget* m_widget;
     xcb_connection_t* m_connection = nullptr;
     quint32 m_window = 0;
     quint32 m_context = 0;
     bool m_refused = false;
-    int m_lastSlot = -1;
-    QPoint m_lastPlace;
     std::vector<Kept> m_kept;
 };
 

@@ -28,6 +28,8 @@ TAHMFadingLabel::TAHMFadingLabel(QWidget* parent)
     m_layout.setTextFormat(Qt::PlainText);
     layOutText();
     m_clock.setStepLength(stepLengthFor(m_fadeSpeed));
+    m_clock.setAhead({[this](qint64 steps, qint64 inMilliseconds) { return showStepAhead(steps, inMilliseconds); },
+                      [this] { m_serverPictures.clear(); }});
 }
 
 void TAHMFadingLabel::setText(const QString& text)
@@ -46,6 +48,7 @@ void TAHMFadingLabel::setFade(bool fade)
     if (fade == m_fade)
         return;
     m_fade = fade;
+    m_clock.withdrawAhead();
     updateTicking();
     update();
 }
@@ -55,6 +58,7 @@ void TAHMFadingLabel::setFadeAllTheTime(bool endless)
     if (endless == m_fadeAllTheTime)
         return;
     m_fadeAllTheTime = endless;
+    m_clock.withdrawAhead();
     updateTicking();
     update();
 }
@@ -64,6 +68,7 @@ void TAHMFadingLabel::setShowing(bool showing)
     if (showing == m_showing)
         return;
     m_showing = showing;
+    m_clock.withdrawAhead();
     updateTicking();
     update();
 }
@@ -187,6 +192,7 @@ void TAHMFadingLabel::changeEvent(QEvent* event)
 void TAHMFadingLabel::forgetLooks()
 {
     m_stepPictures.forget();
+    m_clock.withdrawAhead();
     m_serverPictures.clear();
 }
 
@@ -205,6 +211,16 @@ bool TAHMFadingLabel::showStepInServer()
     const QImage* letters = lettersAt(step);
     // A caption without letters is a plain fill, which Qt paints.
     return letters != nullptr && m_serverPictures.show(step, *letters, textRect().topLeft());
+}
+
+bool TAHMFadingLabel::showStepAhead(qint64 steps, qint64 inMilliseconds)
+{
+    // A fade that ends stops its clock at its last step, so it steps alone.
+    if (!m_fade || !m_fadeAllTheTime || !m_serverPictures.canShowLater())
+        return false;
+    const int step = fadeStepAfter(steps, m_colours, m_showing, true);
+    const QImage* letters = lettersAt(step);
+    return letters != nullptr && m_serverPictures.showLater(step, *letters, textRect().topLeft(), inMilliseconds);
 }
 
 bool TAHMFadingLabel::stillFading() const

@@ -20,6 +20,8 @@ TAHMLed::TAHMLed(QWidget* parent)
     widgets::ReportDecoration<TAHMLed>();
     setFixedSize(kBoxSide, kBoxSide);
     m_clock.setStepLength(kDefaultInterval);
+    m_clock.setAhead({[this](qint64 intervals, qint64 inMilliseconds) { return showStepAhead(intervals, inMilliseconds); },
+                      [this] { m_serverPictures.clear(); }});
     setAccessibleName(QStringLiteral("voyant"));
 }
 
@@ -28,6 +30,7 @@ void TAHMLed::setLedOn(bool on)
     if (on == m_ledOn)
         return;
     m_ledOn = on;
+    m_clock.withdrawAhead();
     update();
 }
 
@@ -97,6 +100,7 @@ void TAHMLed::forgetLooks()
 {
     m_pictures.forget();
     m_serverLooks.forget();
+    m_clock.withdrawAhead();
     m_serverPictures.clear();
 }
 
@@ -116,21 +120,33 @@ void TAHMLed::paintEvent(QPaintEvent*)
 void TAHMLed::showStep()
 {
     const int lit = isLit() ? 1 : 0;
-    QWidget* behind = parentWidget();
-    if (behind == nullptr) {
+    const QImage* picture = serverLook(lit);
+    if (picture == nullptr || !m_serverPictures.show(lit, *picture, QPoint(0, 0)))
         update();
-        return;
-    }
+}
+
+bool TAHMLed::showStepAhead(qint64 intervals, qint64 inMilliseconds)
+{
+    if (!m_serverPictures.canShowLater())
+        return false;
+    const int lit = litAfter(m_ledOn, intervals) ? 1 : 0;
+    const QImage* picture = serverLook(lit);
+    return picture != nullptr && m_serverPictures.showLater(lit, *picture, QPoint(0, 0), inMilliseconds);
+}
+
+const QImage* TAHMLed::serverLook(int lit)
+{
+    QWidget* behind = parentWidget();
+    if (behind == nullptr)
+        return nullptr;
     // A copy in the server replaces every pixel of the box: its corners
     // carry what the window shows there.
-    const QImage& picture = m_serverLooks.picture(lit, size(), devicePixelRatioF(), true, font(),
-                                                  [this, behind](QPainter& painter, int look) {
-                                                      behind->render(&painter, QPoint(), QRegion(geometry()),
-                                                                     QWidget::DrawWindowBackground);
-                                                      drawLook(painter, look);
-                                                  });
-    if (!m_serverPictures.show(lit, picture, QPoint(0, 0)))
-        update();
+    return &m_serverLooks.picture(lit, size(), devicePixelRatioF(), true, font(),
+                                  [this, behind](QPainter& painter, int look) {
+                                      behind->render(&painter, QPoint(), QRegion(geometry()),
+                                                     QWidget::DrawWindowBackground);
+                                      drawLook(painter, look);
+                                  });
 }
 
 void TAHMLed::drawLook(QPainter& painter, int lit) const

@@ -60,6 +60,10 @@ private:
     void forgetLooks();
     void drawLook(QPainter& painter, int lit) const;
     void showStep();
+    bool showStepAhead(qint64 intervals, qint64 inMilliseconds);
+    // The look as the server shows it, the window's own colours in its
+    // corners; null for a lamp on no window.
+    const QImage* serverLook(int lit);
 
     bool m_ledOn = false;
     QColor m_ledOnColor = QColor(0xFF, 0x00, 0x00);

@@ -21,6 +21,8 @@ TMagicLabel::TMagicLabel(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_clock.setStepLength(kDefaultBlinkSpeed);
     m_clock.setAnimating(m_blink);
+    m_clock.setAhead({[this](qint64 phases, qint64 inMilliseconds) { return showStepAhead(phases, inMilliseconds); },
+                      [this] { m_serverPictures.clear(); }});
 }
 
 template <class Value>
@@ -140,6 +142,7 @@ QSize TMagicLabel::sizeHint() const
 void TMagicLabel::lookChanged()
 {
     m_pictures.forget();
+    m_clock.withdrawAhead();
     update();
 }
 
@@ -152,19 +155,28 @@ void TMagicLabel::changeEvent(QEvent* event)
 
 void TMagicLabel::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawImage(0, 0, currentLook());
+    QPainter(this).drawImage(0, 0, lookPicture(inBlinkPhase() ? 1 : 0));
 }
 
-const QImage& TMagicLabel::currentLook()
+const QImage& TMagicLabel::lookPicture(int look)
 {
-    return m_pictures.picture(inBlinkPhase() ? 1 : 0, size(), devicePixelRatioF(), true, font(),
-                              [this](QPainter& painter, int look) { draw(painter, look); });
+    return m_pictures.picture(look, size(), devicePixelRatioF(), true, font(),
+                              [this](QPainter& painter, int phase) { draw(painter, phase); });
 }
 
 void TMagicLabel::showStep()
 {
-    if (!m_serverPictures.show(inBlinkPhase() ? 1 : 0, currentLook(), QPoint(0, 0)))
+    const int look = inBlinkPhase() ? 1 : 0;
+    if (!m_serverPictures.show(look, lookPicture(look), QPoint(0, 0)))
         update();
+}
+
+bool TMagicLabel::showStepAhead(qint64 phases, qint64 inMilliseconds)
+{
+    if (!m_serverPictures.canShowLater())
+        return false;
+    const int look = blinkPhaseAfter(phases) ? 1 : 0;
+    return m_serverPictures.showLater(look, lookPicture(look), QPoint(0, 0), inMilliseconds);
 }
 
 void TMagicLabel::draw(QPainter& painter, int look) const

@@ -84,8 +84,9 @@ private:
     template <class Value>
     void setLook(Value& setting, const Value& value, bool resizes = false);
     void lookChanged();
-    const QImage& currentLook();
+    const QImage& lookPicture(int look);
     void showStep();
+    bool showStepAhead(qint64 phases, qint64 inMilliseconds);
     void draw(QPainter& painter, int look) const;
     // Distances of the copies from the main text; 0 for a copy not drawn.
     int topOffset() const { return m_raisedTop ? m_raisedTopDistance : 0; }
