@@ -65,22 +65,26 @@ public:
     }
 
     // Gives every clock that can the steps of the span after the one given
-    // last, or from now if that one is over.
+    // last, or from now if that one is over: the server shows the copies of
+    // one connection in the order they were given.
     void giveAhead(qint64 time)
     {
         const qint64 from = std::max(m_givenUntil, time);
-        m_givenUntil = from + kAheadSpan;
-        m_anyGiven = false;
+        const qint64 until = from + kAheadSpan;
+        bool anyGiven = false;
         const std::vector<AnimationClock*> ticking = m_clocks;
         for (AnimationClock* clock : ticking)
-            m_anyGiven = clock->giveAhead(from, m_givenUntil, time) || m_anyGiven;
+            anyGiven = clock->giveAhead(from, until, time) || anyGiven;
+        if (anyGiven)
+            m_givenUntil = until;
+        // Where no clock could take its steps yet (none has painted, or none
+        // is on X11), they are offered again a little later.
+        m_nextGiving = anyGiven ? until - kAheadLead : time + kAheadLead;
     }
 
-    // Whether a clock was given steps up to a time still to come: where none
-    // can be, the clocks wake for each step alone.
-    bool givingAhead(qint64 time) const { return m_anyGiven && m_givenUntil > time; }
-    // When the steps of the next span must be given.
-    qint64 nextGiving() const { return m_givenUntil - kAheadLead; }
+    bool givingAhead(qint64 time) const { return m_givenUntil > time; }
+    // When the steps of the next span are offered.
+    qint64 nextGiving() const { return m_nextGiving; }
     qint64 givenUntil() const { return m_givenUntil; }
 
 private:
@@ -89,7 +93,7 @@ private:
     QElapsedTimer m_time;
     std::vector<AnimationClock*> m_clocks;
     qint64 m_givenUntil = 0;
-    bool m_anyGiven = false;
+    qint64 m_nextGiving = 0;
 };
 
 AnimationClock::AnimationClock(QWidget* owner, std::function<void()> onStep, std::function<void()> onHidden)
@@ -166,8 +170,11 @@ bool AnimationClock::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show) {
         m_shown = true;
         updateTicking();
+    } else if (event->type() == QEvent::Paint) {
+        m_painted = true;
     } else if (event->type() == QEvent::Hide) {
         m_shown = false;
+        m_painted = false;
         updateTicking();
         if (m_onHidden)
             m_onHidden();
@@ -187,9 +194,6 @@ void AnimationClock::updateTicking()
         // Whatever happened while not ticking is shown by the owner's next
         // full paint; only boundaries from now on need a wake-up.
         m_lastStep = steps();
-        const qint64 time = tick.now();
-        if (m_ahead.give && !tick.givingAhead(time))
-            tick.giveAhead(time);
         armForNextStep();
     } else {
         withdrawAhead();
@@ -233,18 +237,20 @@ void AnimationClock::armForNextStep()
 
 bool AnimationClock::giveAhead(qint64 from, qint64 until, qint64 now)
 {
-    if (!m_ahead.give || !m_ticking)
+    // Drawing the looks of a span is left until the owner has painted: its
+    // window shows sooner.
+    if (!m_ahead.give || !m_ticking || !m_painted)
         return false;
     // The boundaries in the tick's time: now + step * length - elapsed.
     const qint64 elapsedNow = elapsed();
-    qint64 step = (elapsedNow + (from - now) + m_stepLength - 1) / m_stepLength;
+    const qint64 first = (elapsedNow + (from - now) + m_stepLength - 1) / m_stepLength;
     if (m_givenUntil != from)
-        m_givenFrom = now + step * m_stepLength - elapsedNow;
-    for (;; ++step) {
+        m_givenFrom = from;
+    for (qint64 step = first;; ++step) {
         const qint64 boundary = now + step * m_stepLength - elapsedNow;
         if (boundary >= until || !m_ahead.give(step, boundary - now)) {
             m_givenUntil = std::min(boundary, until);
-            return m_givenUntil > m_givenFrom;
+            return m_givenUntil > from;
         }
     }
 }

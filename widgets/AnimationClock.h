@@ -89,7 +89,8 @@ private:
     bool stepIfDue();
     void armForNextStep();
     // Gives the steps whose boundaries fall from one time to another of the
-    // shared tick, now being the given time; says whether it gave any.
+    // shared tick, now being the given time; says whether it gave them, or
+    // some of them.
     bool giveAhead(qint64 from, qint64 until, qint64 now);
     bool givenAhead(qint64 boundary) const { return boundary >= m_givenFrom && boundary < m_givenUntil; }
 
@@ -98,6 +99,8 @@ private:
     int m_stepLength = 0;
     qint64 m_lastStep = 0;
     bool m_shown = false;
+    // Whether the owner has painted since it last showed.
+    bool m_painted = false;
     bool m_animating = true;
     bool m_ticking = false;
     // When the next boundary passes, in the shared tick's time.

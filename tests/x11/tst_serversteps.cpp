@@ -1,5 +1,5 @@
 // The lamps and captions on a real X server: their steps reach the screen
-// while the program does nothing, and steps taken back never show.
+// without waking the program for each, and steps taken back never show.
 
 #include "platform/XcbReply.h"
 #include "widgets/TAHMFadingLabel.h"
@@ -8,12 +8,16 @@
 
 #include "tests/support/TestMain.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include <xcb/xcb.h>
 
@@ -21,8 +25,7 @@ namespace {
 
 // A period short enough for many steps within the time a test looks.
 constexpr int kStepMilliseconds = 40;
-// How long the test looks at a widget while the program handles no event:
-// less than the steps a widget is given ahead at once.
+// How long the test looks at a widget.
 constexpr int kWatchMilliseconds = 350;
 
 xcb_connection_t* qtConnection()
@@ -30,14 +33,13 @@ xcb_connection_t* qtConnection()
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
-// The widget's pixels as the X server holds them.
-QByteArray pixelsOf(const QWidget& widget)
+// The window's pixels in the rectangle, as the X server holds them.
+QByteArray pixelsOf(xcb_connection_t* connection, xcb_window_t window, QRect area)
 {
-    const auto window = xcb_window_t(widget.internalWinId());
     const auto image = owned(xcb_get_image_reply(
-        qtConnection(),
-        xcb_get_image(qtConnection(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, quint16(widget.width()),
-                      quint16(widget.height()), ~0u),
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, qint16(area.x()), qint16(area.y()),
+                      quint16(area.width()), quint16(area.height()), ~0u),
         nullptr));
     if (image == nullptr)
         return {};
@@ -45,21 +47,29 @@ QByteArray pixelsOf(const QWidget& widget)
                       xcb_get_image_data_length(image.get()));
 }
 
-// What the server shows of the widget every few milliseconds for a while,
-// the program's own event loop standing still meanwhile: no step of the
-// program's can reach the screen then. Consecutive equal looks count once.
-std::vector<QByteArray> watchWhileAsleep(const QWidget& widget)
+// The looks the server shows in the rectangle of the window every few
+// milliseconds for a while, read on the given connection; consecutive equal
+// looks count once.
+std::vector<QByteArray> watch(xcb_connection_t* connection, xcb_window_t window, QRect area)
 {
     std::vector<QByteArray> looks;
     QElapsedTimer watching;
     watching.start();
     while (watching.elapsed() < kWatchMilliseconds) {
-        QByteArray look = pixelsOf(widget);
+        QByteArray look = pixelsOf(connection, window, area);
         if (looks.empty() || looks.back() != look)
             looks.push_back(std::move(look));
         QThread::msleep(3);
     }
     return looks;
+}
+
+// What the server shows of the widget while the program's event loop
+// stands still: no step of the program's own can reach the screen then.
+std::vector<QByteArray> watchWhileAsleep(const QWidget& widget)
+{
+    xcb_flush(qtConnection());
+    return watch(qtConnection(), xcb_window_t(widget.internalWinId()), widget.rect());
 }
 
 struct Animated {
@@ -143,14 +153,35 @@ private slots:
         const auto stage = makeStage();
         QWidget* widget = animated.make(*stage);
         stage->show();
-        // Qt writes out the windows, the pictures and the steps given.
-        QCoreApplication::processEvents();
-        xcb_flush(qtConnection());
-        const std::vector<QByteArray> looks = watchWhileAsleep(*widget);
+        QVERIFY(QTest::qWaitForWindowExposed(stage.get()));
+        QTest::qWait(200);
+        // The screen is read from another thread on a connection of its
+        // own, while the program's event loop runs as it does when waiting
+        // and its wake-ups are counted.
+        std::vector<QByteArray> looks;
+        const auto window = xcb_window_t(widget->internalWinId());
+        const QRect area = widget->rect();
+        std::thread reader([&looks, window, area] {
+            xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+            looks = watch(connection, window, area);
+            xcb_disconnect(connection);
+        });
+        int wakeUps = 0;
+        const auto counting = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                                      [&wakeUps] { ++wakeUps; });
+        QEventLoop waiting;
+        QTimer::singleShot(kWatchMilliseconds, &waiting, &QEventLoop::quit);
+        waiting.exec();
+        disconnect(counting);
+        reader.join();
         const std::set<QByteArray> distinct(looks.begin(), looks.end());
         QVERIFY2(distinct.size() >= 2, "the widget's looks did not change on the screen");
-        QVERIFY2(looks.size() >= kWatchMilliseconds / kStepMilliseconds / 2,
-                 qPrintable(QStringLiteral("only %1 changes on the screen").arg(looks.size())));
+        const int changes = int(looks.size()) - 1;
+        QVERIFY2(changes >= kWatchMilliseconds / kStepMilliseconds / 2,
+                 qPrintable(QStringLiteral("only %1 changes on the screen").arg(changes)));
+        // A step the program shows itself costs it a wake-up.
+        QVERIFY2(wakeUps * 3 <= changes,
+                 qPrintable(QStringLiteral("%1 wake-ups for %2 changes").arg(wakeUps).arg(changes)));
     }
 
     void stepsTakenBackNeverShow_data() { animated_data(); }
@@ -166,7 +197,6 @@ private slots:
         // The widget paints its still look, and the steps it was given
         // ahead are taken back.
         QTest::qWait(50);
-        xcb_flush(qtConnection());
         const std::vector<QByteArray> looks = watchWhileAsleep(*widget);
         QCOMPARE(looks.size(), size_t(1));
     }
