@@ -172,6 +172,9 @@ bool AnimationClock::eventFilter(QObject* watched, QEvent* event)
         updateTicking();
     } else if (event->type() == QEvent::Paint) {
         m_painted = true;
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // Steps given ahead go to the owner's place in its window then.
+        withdrawAhead();
     } else if (event->type() == QEvent::Hide) {
         m_shown = false;
         m_painted = false;

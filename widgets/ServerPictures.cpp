@@ -14,7 +14,9 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -66,19 +68,7 @@ bool isRgbVisual(const xcb_setup_t* setup, xcb_visualid_t visual)
 
 } // namespace
 
-ServerPictures::ServerPictures(QWidget* widget) : m_widget(widget)
-{
-    // The server draws into the widget's own window, so the widget needs
-    // one; everywhere else it stays a part of its screen's window. Its
-    // neighbours need none: without this attribute Qt would give a window of
-    // its own to each of them as well.
-    if (x11Connection() != nullptr) {
-        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-        m_widget->setAttribute(Qt::WA_NativeWindow);
-    } else {
-        m_refused = true;
-    }
-}
+ServerPictures::ServerPictures(QWidget* widget) : m_widget(widget), m_refused(x11Connection() == nullptr) {}
 
 ServerPictures::~ServerPictures()
 {
@@ -113,13 +103,27 @@ const ServerPictures::Kept* ServerPictures::keep(int slot, const QImage& picture
     return &kept;
 }
 
+std::vector<ServerPictures::Piece> ServerPictures::piecesAt(QPoint at, const Kept& kept) const
+{
+    // The server draws into the screen's window: only where the widget
+    // shows in it, wherever its picture lies in the widget.
+    const QPoint origin = m_widget->mapTo(m_widget->window(), QPoint(0, 0));
+    const QRegion shown = m_widget->visibleRegion() & QRect(at, QSize(kept.width, kept.height));
+    std::vector<Piece> pieces;
+    for (const QRect& part : shown)
+        pieces.push_back({part.translated(-at), origin + part.topLeft()});
+    return pieces;
+}
+
 bool ServerPictures::show(int slot, const QImage& picture, QPoint at)
 {
     const Kept* kept = keep(slot, picture);
     if (kept == nullptr)
         return false;
-    xcb_copy_area(m_connection, kept->pixmap, m_window, m_context, 0, 0, qint16(at.x()), qint16(at.y()),
-                  kept->width, kept->height);
+    for (const Piece& piece : piecesAt(at, *kept))
+        xcb_copy_area(m_connection, kept->pixmap, m_window, m_context, qint16(piece.area.x()),
+                      qint16(piece.area.y()), qint16(piece.place.x()), qint16(piece.place.y()),
+                      quint16(piece.area.width()), quint16(piece.area.height()));
     // Qt writes its X connection out each time the event loop is about to
     // wait: the copies of all widgets that stepped at one tick go to the
     // server together, in one write.
@@ -139,15 +143,16 @@ bool ServerPictures::showLater(int slot, const QImage& picture, QPoint at, qint6
     const Kept* kept = keep(slot, picture);
     if (kept == nullptr)
         return false;
-    timeline->copyLater(inMilliseconds, kept->pixmap, m_window, QRect(0, 0, kept->width, kept->height), at);
+    for (const Piece& piece : piecesAt(at, *kept))
+        timeline->copyLater(inMilliseconds, kept->pixmap, m_window, piece.area, piece.place);
     return true;
 }
 
 bool ServerPictures::eventFilter(QObject* watched, QEvent* event)
 {
-    // Qt answers an exposure from its own image of the window, which holds
-    // what the widget painted last, not the pictures shown here since: the
-    // widget paints its look of the moment again.
+    // Qt answers an exposure of the screen from its own image of it, which
+    // holds what the widget painted last, not the pictures shown here since:
+    // the widget paints its look of the moment again.
     if (event->type() == QEvent::Expose)
         m_widget->update();
     return QObject::eventFilter(watched, event);
@@ -168,7 +173,8 @@ bool ServerPictures::ready()
 {
     if (m_refused)
         return false;
-    const auto window = quint32(m_widget->internalWinId());
+    const QWidget* screen = m_widget->window();
+    const auto window = quint32(screen->internalWinId());
     if (window == 0)
         return false;
     if (window == m_window)
@@ -188,22 +194,28 @@ bool ServerPictures::ready()
         xcb_create_gc(connection, m_context, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposureEvents);
     }
     m_window = window;
-    if (QWindow* handle = m_widget->windowHandle())
+    if (QWindow* handle = screen->windowHandle())
         handle->installEventFilter(this);
     return true;
 }
 
-bool ServerPictures::windowSuits(xcb_connection_t* connection, quint32 window) const
+bool ServerPictures::windowSuits(xcb_connection_t* connection, quint32 window)
 {
+    // The lamps and captions of a screen share its window, which is asked
+    // about once.
+    static std::map<std::pair<xcb_connection_t*, quint32>, bool> known;
+    const auto [entry, added] = known.try_emplace({connection, window}, false);
+    if (!added)
+        return entry->second;
     // Both questions go out before the first answer is awaited: one round trip.
     const auto geometryAsked = xcb_get_geometry(connection, window);
     const auto attributesAsked = xcb_get_window_attributes(connection, window);
     const auto geometry = owned(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
     const auto attributes = owned(xcb_get_window_attributes_reply(connection, attributesAsked, nullptr));
-    if (geometry == nullptr || attributes == nullptr || geometry->depth != kDepth)
-        return false;
     const xcb_setup_t* setup = xcb_get_setup(connection);
-    return storesPixelsAsRgb32(setup) && isRgbVisual(setup, attributes->visual);
+    entry->second = geometry != nullptr && attributes != nullptr && geometry->depth == kDepth
+        && storesPixelsAsRgb32(setup) && isRgbVisual(setup, attributes->visual);
+    return entry->second;
 }
 
 bool ServerPictures::pictureSuits(const QImage& picture) const

@@ -64,12 +64,22 @@ std::vector<QByteArray> watch(xcb_connection_t* connection, xcb_window_t window,
     return looks;
 }
 
+xcb_window_t screenWindowOf(const QWidget& widget)
+{
+    return xcb_window_t(widget.window()->internalWinId());
+}
+
+QRect placeOf(const QWidget& widget)
+{
+    return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
 // What the server shows of the widget while the program's event loop
 // stands still: no step of the program's own can reach the screen then.
 std::vector<QByteArray> watchWhileAsleep(const QWidget& widget)
 {
     xcb_flush(qtConnection());
-    return watch(qtConnection(), xcb_window_t(widget.internalWinId()), widget.rect());
+    return watch(qtConnection(), screenWindowOf(widget), placeOf(widget));
 }
 
 struct Animated {
@@ -159,8 +169,8 @@ private slots:
         // own, while the program's event loop runs as it does when waiting
         // and its wake-ups are counted.
         std::vector<QByteArray> looks;
-        const auto window = xcb_window_t(widget->internalWinId());
-        const QRect area = widget->rect();
+        const xcb_window_t window = screenWindowOf(*widget);
+        const QRect area = placeOf(*widget);
         std::thread reader([&looks, window, area] {
             xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
             looks = watch(connection, window, area);
