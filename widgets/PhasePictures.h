@@ -32,9 +32,21 @@ public:
     // is opaque for a widget that paints every pixel (WA_OpaquePaintEvent).
     void paint(QWidget& widget, int look, const Drawing& draw);
 
-    void forget() { m_pictures.clear(); }
+    // Looks 0 to count - 1 are drawn in one block of memory, made when the
+    // first of them is drawn and given back whole: a widget with many large
+    // looks that it draws on every showing leaves no holes of their size in
+    // the heap. 0 (the default) gives each look its own.
+    void setSharedLooks(int count);
+
+    void forget();
 
 private:
+    // Makes the block for looks of this size and format, forgetting every
+    // look when it must be made anew.
+    void prepareBlock(QSize pixels, QImage::Format format);
+
+    int m_sharedLooks = 0;
+    QImage m_block;
     std::vector<QImage> m_pictures;
 };
 

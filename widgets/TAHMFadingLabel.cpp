@@ -26,6 +26,7 @@ TAHMFadingLabel::TAHMFadingLabel(QWidget* parent)
     widgets::ReportAccessibleRole<TAHMFadingLabel, QAccessible::StaticText>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_layout.setTextFormat(Qt::PlainText);
+    m_stepPictures.setSharedLooks(m_colours);
     layOutText();
     m_clock.setStepLength(stepLengthFor(m_fadeSpeed));
     m_clock.setAhead({[this](qint64 steps, qint64 inMilliseconds) { return showStepAhead(steps, inMilliseconds); },
@@ -79,6 +80,7 @@ void TAHMFadingLabel::setBetweenColors(int colours)
     if (colours == m_colours)
         return;
     m_colours = colours;
+    m_stepPictures.setSharedLooks(colours);
     forgetLooks();
     updateTicking();
     update();
