@@ -24,9 +24,14 @@ namespace platform {
 namespace {
 
 // The frame the window manager put round the last window whose frame was
-// known: a window about to be shown for the first time has no frame yet, and
-// is centred by its outer size.
-QMargins g_knownFrame;
+// known, and that window's kind: a window about to be shown for the first
+// time has no frame yet, and is centred by its outer size.
+struct KnownFrame {
+    QMargins margins;
+    Qt::WindowFlags kind;
+    bool known = false;
+};
+KnownFrame g_knownFrame;
 
 // Gives a control the font height and colour its form asks for, through the
 // design properties "fontPixels" and "fontColor", and keeps its hint up for
@@ -217,8 +222,9 @@ void Form::rememberFrame() const
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     if (outer != inner)
-        g_knownFrame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        g_knownFrame = {QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom()),
+                        windowFlags(), true};
 }
 
 void Form::Close()
@@ -291,9 +297,12 @@ void Form::centreOnDisplay()
 {
     // The frame is asked of the window manager before the window maps, so
     // that the window appears in its place at once; a manager that does not
-    // say gets the frame of the windows it framed before.
+    // say gets the frame of the windows it framed before. It frames windows
+    // of one kind alike, so a frame already seen round this kind is not asked
+    // for again: each asking waits on the manager.
     create();
-    const QMargins frame = AskFrameExtents(*this).value_or(g_knownFrame);
+    const bool kindFramed = g_knownFrame.known && g_knownFrame.kind == windowFlags();
+    const QMargins frame = kindFramed ? g_knownFrame.margins : AskFrameExtents(*this).value_or(g_knownFrame.margins);
     const QRect display = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = size().grownBy(frame);
     // The window's own position is its client area's, inside the frame.
