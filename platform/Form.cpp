@@ -70,6 +70,11 @@ void keepTextWhole(QWidget* control)
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    const LayoutScale scale = LayoutScaleFor(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    m_layoutRatio = scale.ratio;
+    // The controls that the form adds then measure their texts in the window
+    // font from the start, and not first in Qt's default font.
+    setFont(DesignFont(scale.windowFontPixels));
     new WindowImageRest(this);
 }
 
@@ -262,10 +267,7 @@ bool Form::takesInput() const
 
 void Form::finishLayout()
 {
-    const LayoutScale scale = LayoutScaleFor(QGuiApplication::primaryScreen()->logicalDotsPerInch());
-    m_layoutRatio = scale.ratio;
     const QSize client = size();
-    setFont(DesignFont(scale.windowFontPixels));
     const auto controls = findChildren<QWidget*>();
     if (m_layoutRatio != 1.0) {
         for (QWidget* control : controls)
