@@ -18,20 +18,24 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
 namespace {
 
 // The frame the window manager put round the last window whose frame was
-// known, and that window's kind: a window about to be shown for the first
-// time has no frame yet, and is centred by its outer size.
-struct KnownFrame {
+// known: a window about to be shown for the first time has no frame yet, and
+// is centred by its outer size.
+QMargins g_knownFrame;
+
+// The window manager's own answer to the last frame request, and the kind of
+// window it was for. The manager frames windows of one kind alike.
+struct FrameAnswer {
     QMargins margins;
     Qt::WindowFlags kind;
-    bool known = false;
 };
-KnownFrame g_knownFrame;
+std::optional<FrameAnswer> g_frameAnswer;
 
 // Gives a control the font height and colour its form asks for, through the
 // design properties "fontPixels" and "fontColor", and keeps its hint up for
@@ -227,9 +231,8 @@ void Form::rememberFrame() const
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     if (outer != inner)
-        g_knownFrame = {QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                 outer.right() - inner.right(), outer.bottom() - inner.bottom()),
-                        windowFlags(), true};
+        g_knownFrame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 void Form::Close()
@@ -299,12 +302,16 @@ void Form::centreOnDisplay()
 {
     // The frame is asked of the window manager before the window maps, so
     // that the window appears in its place at once; a manager that does not
-    // say gets the frame of the windows it framed before. It frames windows
-    // of one kind alike, so a frame already seen round this kind is not asked
-    // for again: each asking waits on the manager.
+    // say gets the frame of the windows it framed before. Each asking waits
+    // on the manager: a window of the kind it last answered for takes that
+    // answer.
     create();
-    const bool kindFramed = g_knownFrame.known && g_knownFrame.kind == windowFlags();
-    const QMargins frame = kindFramed ? g_knownFrame.margins : AskFrameExtents(*this).value_or(g_knownFrame.margins);
+    if (!g_frameAnswer || g_frameAnswer->kind != windowFlags()) {
+        if (const auto asked = AskFrameExtents(*this))
+            g_frameAnswer = FrameAnswer{*asked, windowFlags()};
+    }
+    const bool answered = g_frameAnswer && g_frameAnswer->kind == windowFlags();
+    const QMargins frame = answered ? g_frameAnswer->margins : g_knownFrame;
     const QRect display = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = size().grownBy(frame);
     // The window's own position is its client area's, inside the frame.
