@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -27,6 +28,14 @@ namespace {
 // known: a window about to be shown for the first time has no frame yet, and
 // is centred by its outer size.
 QMargins g_knownFrame;
+
+// The window manager's own answer to the last frame request, and the kind of
+// window it was for. The manager frames windows of one kind alike.
+struct FrameAnswer {
+    QMargins margins;
+    Qt::WindowFlags kind;
+};
+std::optional<FrameAnswer> g_frameAnswer;
 
 // Gives a control the font height and colour its form asks for, through the
 // design properties "fontPixels" and "fontColor", and keeps its hint up for
@@ -65,6 +74,11 @@ void keepTextWhole(QWidget* control)
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    const LayoutScale scale = LayoutScaleFor(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    m_layoutRatio = scale.ratio;
+    // The controls that the form adds then measure their texts in the window
+    // font from the start, and not first in Qt's default font.
+    setFont(DesignFont(scale.windowFontPixels));
     new WindowImageRest(this);
 }
 
@@ -256,10 +270,7 @@ bool Form::takesInput() const
 
 void Form::finishLayout()
 {
-    const LayoutScale scale = LayoutScaleFor(QGuiApplication::primaryScreen()->logicalDotsPerInch());
-    m_layoutRatio = scale.ratio;
     const QSize client = size();
-    setFont(DesignFont(scale.windowFontPixels));
     const auto controls = findChildren<QWidget*>();
     if (m_layoutRatio != 1.0) {
         for (QWidget* control : controls)
@@ -291,9 +302,16 @@ void Form::centreOnDisplay()
 {
     // The frame is asked of the window manager before the window maps, so
     // that the window appears in its place at once; a manager that does not
-    // say gets the frame of the windows it framed before.
+    // say gets the frame of the windows it framed before. Each asking waits
+    // on the manager: a window of the kind it last answered for takes that
+    // answer.
     create();
-    const QMargins frame = AskFrameExtents(*this).value_or(g_knownFrame);
+    if (!g_frameAnswer || g_frameAnswer->kind != windowFlags()) {
+        if (const auto asked = AskFrameExtents(*this))
+            g_frameAnswer = FrameAnswer{*asked, windowFlags()};
+    }
+    const bool answered = g_frameAnswer && g_frameAnswer->kind == windowFlags();
+    const QMargins frame = answered ? g_frameAnswer->margins : g_knownFrame;
     const QRect display = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = size().grownBy(frame);
     // The window's own position is its client area's, inside the frame.

@@ -8,6 +8,7 @@
 #if SORTIVA_WITH_XCB && QT_CONFIG(xcb)
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -23,19 +24,26 @@ namespace {
 // A window manager answers at once; one that takes longer is not waited for.
 constexpr auto kAnswerTime = std::chrono::milliseconds(300);
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+// The atoms named, asked for all at once: the program waits on the server
+// once rather than once for each.
+template <std::size_t Count>
+std::array<xcb_atom_t, Count> atoms(xcb_connection_t* connection, const std::array<const char*, Count>& names)
 {
-    const auto reply = owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<quint16>(std::strlen(name)), name), nullptr));
-    return reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::array<xcb_intern_atom_cookie_t, Count> cookies{};
+    for (std::size_t index = 0; index < Count; ++index)
+        cookies[index] = xcb_intern_atom(connection, 0, static_cast<quint16>(std::strlen(names[index])), names[index]);
+    std::array<xcb_atom_t, Count> result{};
+    for (std::size_t index = 0; index < Count; ++index) {
+        const auto reply = owned(xcb_intern_atom_reply(connection, cookies[index], nullptr));
+        result[index] = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    return result;
 }
 
-bool supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
+bool supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t feature)
 {
     const auto reply = owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024),
-        nullptr));
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (reply == nullptr || reply->format != 32)
         return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -64,9 +72,9 @@ std::optional<QMargins> AskFrameExtents(QWidget& window)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !supports(connection, root, request))
+    const auto [request, extents, supported] =
+        atoms<3>(connection, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !supports(connection, root, supported, request))
         return std::nullopt;
 
     xcb_client_message_event_t message{};
@@ -80,12 +88,14 @@ std::optional<QMargins> AskFrameExtents(QWidget& window)
     xcb_flush(connection);
 
     // The answer is a property on the window; its change notice would reach
-    // Qt's own event queue, so the property is read until it is there.
+    // Qt's own event queue, so the property is read until it is there. A
+    // manager answers within a millisecond or two: short pauses between the
+    // readings find the answer soon after it comes.
     const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
     do {
         if (const auto frame = frameExtents(connection, id, extents))
             return frame;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
 }

@@ -2,6 +2,9 @@
 
 #include "app/WaitSeconds.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace {
 
 constexpr double kSecondsPerScreen = 3.1;
@@ -13,12 +16,13 @@ void bringToFront(platform::Form& screen)
     screen.activateWindow();
 }
 
-// Paints at once what is waiting to be painted. A screen the user has closed
-// has no window left to paint.
+// Paints at once what is waiting to be painted, and only that: the wait has
+// painted the rest already. A screen the user has closed has no window left
+// to paint.
 void paintNow(platform::Form& screen)
 {
     if (screen.isVisible())
-        screen.repaint();
+        QCoreApplication::sendPostedEvents(&screen, QEvent::UpdateRequest);
 }
 
 template <class Screen>
