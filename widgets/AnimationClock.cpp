@@ -226,10 +226,11 @@ void AnimationClock::armForNextStep()
     const qint64 untilNextStep = (steps() + 1) * m_stepLength - elapsed();
     const qint64 boundary = time + untilNextStep;
     // A boundary given ahead needs no wake-up, nor one the next span will
-    // give; the clock wakes when that span is given.
+    // give; the clock wakes when that span is given, or where the steps it
+    // was given end, if they end sooner.
     const bool nextSpanGives = m_ahead.give && tick.givingAhead(time) && boundary >= tick.givenUntil();
     if (givenAhead(boundary) || nextSpanGives) {
-        m_due = tick.nextGiving();
+        m_due = givenAhead(boundary) ? std::min(tick.nextGiving(), m_givenUntil) : tick.nextGiving();
         m_timer->start(int(std::max<qint64>(m_due - time, 0)));
         return;
     }
