@@ -18,7 +18,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <optional>
 
 namespace platform {
 
@@ -28,14 +27,6 @@ namespace {
 // known: a window about to be shown for the first time has no frame yet, and
 // is centred by its outer size.
 QMargins g_knownFrame;
-
-// The window manager's own answer to the last frame request, and the kind of
-// window it was for. The manager frames windows of one kind alike.
-struct FrameAnswer {
-    QMargins margins;
-    Qt::WindowFlags kind;
-};
-std::optional<FrameAnswer> g_frameAnswer;
 
 // Gives a control the font height and colour its form asks for, through the
 // design properties "fontPixels" and "fontColor", and keeps its hint up for
@@ -302,16 +293,9 @@ void Form::centreOnDisplay()
 {
     // The frame is asked of the window manager before the window maps, so
     // that the window appears in its place at once; a manager that does not
-    // say gets the frame of the windows it framed before. Each asking waits
-    // on the manager: a window of the kind it last answered for takes that
-    // answer.
+    // say gets the frame of the windows it framed before.
     create();
-    if (!g_frameAnswer || g_frameAnswer->kind != windowFlags()) {
-        if (const auto asked = AskFrameExtents(*this))
-            g_frameAnswer = FrameAnswer{*asked, windowFlags()};
-    }
-    const bool answered = g_frameAnswer && g_frameAnswer->kind == windowFlags();
-    const QMargins frame = answered ? g_frameAnswer->margins : g_knownFrame;
+    const QMargins frame = AskFrameExtents(*this).value_or(g_knownFrame);
     const QRect display = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = size().grownBy(frame);
     // The window's own position is its client area's, inside the frame.

@@ -62,9 +62,7 @@ std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t 
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
 }
 
-} // namespace
-
-std::optional<QMargins> AskFrameExtents(QWidget& window)
+std::optional<QMargins> askManager(QWidget& window)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
@@ -100,18 +98,45 @@ std::optional<QMargins> AskFrameExtents(QWidget& window)
     return std::nullopt;
 }
 
+} // namespace
+
 } // namespace platform
 
 #else
 
 namespace platform {
 
+namespace {
+
 // Without X11 the compositor places the windows; there is no frame to ask for.
-std::optional<QMargins> AskFrameExtents(QWidget&)
+std::optional<QMargins> askManager(QWidget&)
 {
     return std::nullopt;
 }
 
+} // namespace
+
 } // namespace platform
 
 #endif
+
+namespace platform {
+
+std::optional<QMargins> AskFrameExtents(QWidget& window)
+{
+    // Each asking waits on the manager, which frames windows of one kind
+    // alike: a window of the kind it last answered for takes that answer.
+    struct Answer {
+        QMargins frame;
+        Qt::WindowFlags kind;
+    };
+    static std::optional<Answer> last;
+    if (last && last->kind == window.windowFlags())
+        return last->frame;
+    const std::optional<QMargins> frame = askManager(window);
+    if (frame)
+        last = Answer{*frame, window.windowFlags()};
+    return frame;
+}
+
+} // namespace platform

@@ -12,7 +12,8 @@ namespace platform {
 // mapped yet, asked of it through the freedesktop hints, so that the window
 // can be placed by its outer size before it first shows. Nothing when the
 // display is not X11, the window manager does not answer that request, or
-// it does not answer in time.
+// it does not answer in time. The manager is asked once for each kind of
+// window (its window flags).
 std::optional<QMargins> AskFrameExtents(QWidget& window);
 
 } // namespace platform
