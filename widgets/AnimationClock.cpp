@@ -228,9 +228,10 @@ void AnimationClock::armForNextStep()
     // A boundary given ahead needs no wake-up, nor one the next span will
     // give; the clock wakes when that span is given, or where the steps it
     // was given end, if they end sooner.
+    const bool given = givenAhead(boundary);
     const bool nextSpanGives = m_ahead.give && tick.givingAhead(time) && boundary >= tick.givenUntil();
-    if (givenAhead(boundary) || nextSpanGives) {
-        m_due = givenAhead(boundary) ? std::min(tick.nextGiving(), m_givenUntil) : tick.nextGiving();
+    if (given || nextSpanGives) {
+        m_due = given ? std::min(tick.nextGiving(), m_givenUntil) : tick.nextGiving();
         m_timer->start(int(std::max<qint64>(m_due - time, 0)));
         return;
     }
