@@ -3,11 +3,13 @@
 #include "app/WorkingScreens.h"
 #include "app/splash/SplashSequence.h"
 #include "platform/Application.h"
+#include "platform/FontCatalogue.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    platform::FontCatalogue fonts;
     platform::PrepareProcess();
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sortiva"));
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
     platform::Application application(qtApplication);
 
     platform::SetBusyCursor(true);
+    fonts.waitUntilRead();
     SplashScreens splash = RunSplashSequence();
 
     application.setTitle(QStringLiteral("Sortiva"));

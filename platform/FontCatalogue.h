@@ -1,0 +1,27 @@
+#pragma once
+
+#include <thread>
+
+namespace platform {
+
+// Reads the system's font catalogue (fontconfig's configuration and caches)
+// on a thread of its own while the program connects to its display, which
+// is the first thing a form's fonts would otherwise wait for. Qt then finds
+// the catalogue read. Where the program is built without fontconfig there is
+// nothing to read ahead.
+class FontCatalogue {
+public:
+    // Starts reading; call before the application object is made.
+    FontCatalogue();
+    // Waits until the catalogue is read: call before the first font is used.
+    void waitUntilRead();
+    ~FontCatalogue();
+
+    FontCatalogue(const FontCatalogue&) = delete;
+    FontCatalogue& operator=(const FontCatalogue&) = delete;
+
+private:
+    std::thread m_reader;
+};
+
+} // namespace platform
