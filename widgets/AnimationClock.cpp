@@ -21,6 +21,10 @@ constexpr int kLateness = kFrameMilliseconds + kFrameMilliseconds / 2;
 // this long before those run out.
 constexpr qint64 kAheadSpan = 500;
 constexpr qint64 kAheadLead = 100;
+// How long after its owner's first paint a clock starts to give steps ahead:
+// the window's first picture reaches the screen without the looks of a span
+// being drawn and sent beside it.
+constexpr qint64 kFirstPaintShows = 100;
 
 AnimationClock::TimeSource monotonicMilliseconds()
 {
@@ -171,6 +175,8 @@ bool AnimationClock::eventFilter(QObject* watched, QEvent* event)
         m_shown = true;
         updateTicking();
     } else if (event->type() == QEvent::Paint) {
+        if (!m_painted)
+            m_paintedAt = SharedTick::current().now();
         m_painted = true;
     } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         // Steps given ahead go to the owner's place in its window then.
@@ -242,9 +248,9 @@ void AnimationClock::armForNextStep()
 
 bool AnimationClock::giveAhead(qint64 from, qint64 until, qint64 now)
 {
-    // Drawing the looks of a span is left until the owner has painted: its
-    // window shows sooner.
-    if (!m_ahead.give || !m_ticking || !m_painted)
+    // Drawing the looks of a span is left until the owner's first picture is
+    // on the screen: its window shows sooner.
+    if (!m_ahead.give || !m_ticking || !m_painted || now < m_paintedAt + kFirstPaintShows)
         return false;
     // The boundaries in the tick's time: now + step * length - elapsed.
     const qint64 elapsedNow = elapsed();

@@ -99,8 +99,10 @@ private:
     int m_stepLength = 0;
     qint64 m_lastStep = 0;
     bool m_shown = false;
-    // Whether the owner has painted since it last showed.
+    // Whether the owner has painted since it last showed, and when it first
+    // did, in the shared tick's time.
     bool m_painted = false;
+    qint64 m_paintedAt = 0;
     bool m_animating = true;
     bool m_ticking = false;
     // When the next boundary passes, in the shared tick's time.
