@@ -116,7 +116,7 @@ void Application::Run()
 {
     if (m_mainForm == nullptr)
         return;
-    m_mainForm->show();
+    m_mainForm->showPrepared();
     QApplication::exec();
 }
 

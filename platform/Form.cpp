@@ -70,7 +70,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
     // The controls that the form adds then measure their texts in the window
     // font from the start, and not first in Qt's default font.
     setFont(DesignFont(scale.windowFontPixels));
-    new WindowImageRest(this);
+    m_windowImage = new WindowImageRest(this);
 }
 
 Form::~Form() = default;
@@ -93,7 +93,7 @@ int Form::ShowModal()
     // one frame of its last visit shows. Until then the window shows what
     // lies beneath it, the opener, drawn at the same place.
     setUpdatesEnabled(false);
-    show();
+    showPrepared();
     activateWindow();
     waitUntilActive();
     restoreFocus();
@@ -287,6 +287,12 @@ void Form::setVisible(bool visible)
         centreOnDisplay();
     }
     QWidget::setVisible(visible);
+}
+
+void Form::showPrepared()
+{
+    show();
+    m_windowImage->prepare();
 }
 
 void Form::centreOnDisplay()

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class WindowImageRest;
+
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 // Base of every screen: a top-level window laid out from its form, hidden
@@ -38,6 +40,10 @@ public:
     // its modal result is set; returns that result. Refuses a screen that is
     // visible, disabled or already modal.
     int ShowModal();
+
+    // Shows the screen, and makes its window image while the window manager
+    // maps the window: for a screen that the program waits on to show.
+    void showPrepared();
 
     // Modal screen: sets the modal result to mrCancel. Main window: asks the
     // application to terminate. Any other window: hides it.
@@ -108,6 +114,7 @@ private:
     void waitUntilActive();
 
     QEventLoop* m_activationWait = nullptr;
+    WindowImageRest* m_windowImage = nullptr;
     QPointer<QWidget> m_focusAtClose;
     // The radio buttons connected to handlers, in tab order: the screen's
     // one group of choices.

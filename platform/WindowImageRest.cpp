@@ -1,7 +1,10 @@
 #include "platform/WindowImageRest.h"
 
+#include "platform/WindowManager.h"
+
 #include <QBackingStore>
 #include <QEvent>
+#include <QPainter>
 #include <QWidget>
 
 namespace platform {
@@ -25,6 +28,22 @@ bool WindowImageRest::eventFilter(QObject* watched, QEvent* event)
     else if (event->type() == QEvent::Show)
         m_rest.stop();
     return QObject::eventFilter(watched, event);
+}
+
+void WindowImageRest::prepare()
+{
+    QBackingStore* image = m_window->backingStore();
+    if (image == nullptr || !m_window->isVisible() || image->size() == m_window->size())
+        return;
+    // The manager gets the request to map the window before the image is
+    // made, and maps it meanwhile.
+    SendQueuedRequests();
+    image->resize(m_window->size());
+    const QRect whole(QPoint(0, 0), m_window->size());
+    image->beginPaint(whole);
+    if (QPaintDevice* device = image->paintDevice())
+        QPainter(device).fillRect(whole, m_window->palette().window());
+    image->endPaint();
 }
 
 void WindowImageRest::release()

@@ -21,6 +21,14 @@ public:
     // Watches the window, whose child it becomes.
     explicit WindowImageRest(QWidget* window, std::chrono::milliseconds rest = kRest);
 
+    // Makes the image of a window that was just shown (which Qt paints whole
+    // at its next paint), when it has none of the window's size, while the
+    // window manager maps the window: the system provides the image's memory
+    // a page at a time on its first use, which on some machines costs as much
+    // as painting the whole window, and the program would otherwise wait idle
+    // for the manager meanwhile.
+    void prepare();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -62,10 +62,15 @@ std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t 
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
 }
 
-std::optional<QMargins> askManager(QWidget& window)
+xcb_connection_t* qtConnection()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+std::optional<QMargins> askManager(QWidget& window)
+{
+    xcb_connection_t* connection = qtConnection();
     if (connection == nullptr)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
@@ -100,6 +105,12 @@ std::optional<QMargins> askManager(QWidget& window)
 
 } // namespace
 
+void SendQueuedRequests()
+{
+    if (xcb_connection_t* connection = qtConnection())
+        xcb_flush(connection);
+}
+
 } // namespace platform
 
 #else
@@ -115,6 +126,8 @@ std::optional<QMargins> askManager(QWidget&)
 }
 
 } // namespace
+
+void SendQueuedRequests() {}
 
 } // namespace platform
 

@@ -16,4 +16,8 @@ namespace platform {
 // window (its window flags).
 std::optional<QMargins> AskFrameExtents(QWidget& window);
 
+// Sends the display the requests Qt has queued, such as a window's mapping,
+// so that the window manager works on them while the program goes on.
+void SendQueuedRequests();
+
 } // namespace platform

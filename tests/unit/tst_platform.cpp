@@ -10,6 +10,7 @@
 #include "widgets/TBitBtn.h"
 
 #include <QBackingStore>
+#include <QPainter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -386,29 +387,49 @@ private slots:
     void hiddenWindowGivesBackItsImageAfterItsRest_data()
     {
         // The rest is far longer or far shorter than the time hidden, so a
-        // loaded machine cannot turn one row into the other.
+        // loaded machine cannot turn one row into the other. A window shown
+        // with its image prepared ahead must still be painted whole into it.
         QTest::addColumn<int>("restMilliseconds");
         QTest::addColumn<int>("hiddenMilliseconds");
         QTest::addColumn<bool>("givenBack");
-        QTest::newRow("opened again before the rest") << 60000 << 50 << false;
-        QTest::newRow("rested") << 100 << 400 << true;
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("opened again before the rest") << 60000 << 50 << false << false;
+        QTest::newRow("rested") << 100 << 400 << true << false;
+        QTest::newRow("prepared, opened again before the rest") << 60000 << 50 << false << true;
+        QTest::newRow("prepared, rested") << 100 << 400 << true << true;
     }
     void hiddenWindowGivesBackItsImageAfterItsRest()
     {
         QFETCH(int, restMilliseconds);
         QFETCH(int, hiddenMilliseconds);
         QFETCH(bool, givenBack);
+        QFETCH(bool, prepared);
         const QColor colour(0x12, 0x80, 0x40);
+        const QColor childColour(0xC0, 0x20, 0x90);
+        const QRect childPlace(10, 20, 30, 40);
         QWidget window;
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, colour);
-        window.setPalette(colours);
-        window.setAutoFillBackground(true);
+        const auto fill = [](QWidget& widget, const QColor& with) {
+            QPalette colours = widget.palette();
+            colours.setColor(QPalette::Window, with);
+            widget.setPalette(colours);
+            widget.setAutoFillBackground(true);
+        };
+        fill(window, colour);
         window.resize(120, 80);
-        new platform::WindowImageRest(&window, std::chrono::milliseconds(restMilliseconds));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.backingStore()->size(), window.size());
+        QWidget child(&window);
+        fill(child, childColour);
+        child.setGeometry(childPlace);
+        auto* image = new platform::WindowImageRest(&window, std::chrono::milliseconds(restMilliseconds));
+        const auto show = [&] {
+            window.show();
+            if (prepared) {
+                image->prepare();
+                QCOMPARE(window.backingStore()->size(), window.size());
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_COMPARE(window.backingStore()->size(), window.size());
+        };
+        show();
         const QSize shownSize = window.size();
 
         window.hide();
@@ -416,13 +437,12 @@ private slots:
         QCOMPARE(window.backingStore()->size() != shownSize, givenBack);
 
         // Shown again, the window is whole whether its image was kept or not.
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.backingStore()->size(), window.size());
+        show();
         QTRY_COMPARE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32),
                      [&] {
                          QImage whole(window.size(), QImage::Format_RGB32);
                          whole.fill(colour);
+                         QPainter(&whole).fillRect(childPlace, childColour);
                          return whole;
                      }());
     }
