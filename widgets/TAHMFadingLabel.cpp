@@ -245,8 +245,9 @@ void TAHMFadingLabel::layOutText()
     // One line, whatever line breaks the caption holds.
     QString line = m_text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // The layout is made at the first drawing of a look, in the font the
+    // caption has then.
     m_layout.setText(line);
-    m_layout.prepare(QTransform(), font());
     forgetLooks();
     const QFontMetrics metrics = fontMetrics();
     m_textSize = QSize(metrics.horizontalAdvance(m_text), metrics.height());

@@ -127,7 +127,7 @@ void TBitBtn::setText(const QString& caption)
 void TBitBtn::setGlyph(const QPixmap& glyph)
 {
     m_glyph = glyph;
-    prepareImages();
+    forgetImages();
     updateGeometry();
     update();
 }
@@ -135,7 +135,7 @@ void TBitBtn::setGlyph(const QPixmap& glyph)
 void TBitBtn::setNumGlyphs(int count)
 {
     m_numGlyphs = std::max(1, count);
-    prepareImages();
+    forgetImages();
     updateGeometry();
     update();
 }
@@ -153,12 +153,26 @@ void TBitBtn::setMargin(int pixels)
     update();
 }
 
-void TBitBtn::prepareImages()
+QSize TBitBtn::glyphSize() const
+{
+    const int imageWidth = m_glyph.width() / m_numGlyphs;
+    if (imageWidth == 0 || m_glyph.height() == 0)
+        return {};
+    return {imageWidth, m_glyph.height()};
+}
+
+void TBitBtn::forgetImages()
 {
     m_normalImage = QPixmap();
     m_disabledImage = QPixmap();
-    const int imageWidth = m_glyph.width() / m_numGlyphs;
-    if (imageWidth == 0 || m_glyph.height() == 0)
+    m_imagesPrepared = false;
+}
+
+void TBitBtn::prepareImages()
+{
+    m_imagesPrepared = true;
+    const int imageWidth = glyphSize().width();
+    if (imageWidth == 0)
         return;
 
     const QImage strip = m_glyph.toImage();
@@ -179,14 +193,14 @@ QSize TBitBtn::captionSize() const
 
 TBitBtn::RowLayout TBitBtn::layoutRow() const
 {
-    const QSize glyphSize = m_normalImage.size();
+    const QSize glyph = glyphSize();
     const QSize textSize = captionSize();
-    const int gap = (glyphSize.isEmpty() || textSize.isEmpty()) ? 0 : m_spacing;
-    const int rowWidth = glyphSize.width() + gap + textSize.width();
+    const int gap = (glyph.isEmpty() || textSize.isEmpty()) ? 0 : m_spacing;
+    const int rowWidth = glyph.width() + gap + textSize.width();
     const int left = m_margin >= 0 ? m_margin : (width() - rowWidth) / 2;
-    const QRect glyph(QPoint(left, (height() - glyphSize.height() + 1) / 2), glyphSize);
-    const QRect caption(QPoint(left + glyphSize.width() + gap, (height() - textSize.height() + 1) / 2), textSize);
-    return {glyph, caption};
+    const QRect glyphPlace(QPoint(left, (height() - glyph.height() + 1) / 2), glyph);
+    const QRect caption(QPoint(left + glyph.width() + gap, (height() - textSize.height() + 1) / 2), textSize);
+    return {glyphPlace, caption};
 }
 
 QSize TBitBtn::sizeHint() const
@@ -220,7 +234,7 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
 void TBitBtn::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
-        prepareImages();
+        forgetImages();
     QAbstractButton::changeEvent(event);
 }
 
@@ -231,6 +245,8 @@ void TBitBtn::paintEvent(QPaintEvent*)
 
     const RowLayout row = layoutRow();
     const QPoint pressedShift = isDown() ? QPoint(1, 1) : QPoint(0, 0);
+    if (!m_imagesPrepared)
+        prepareImages();
     const QPixmap& image = isEnabled() ? m_normalImage : m_disabledImage;
     if (!image.isNull())
         painter.drawPixmap(row.glyph.topLeft() + pressedShift, image);

@@ -64,15 +64,20 @@ private:
     };
     RowLayout layoutRow() const;
     QSize captionSize() const;
+    QSize glyphSize() const;
     // Cuts the glyph into its images and applies their transparency and the
-    // disabled colours of the current palette.
+    // disabled colours of the current palette. Done when the button paints:
+    // a screen sets the glyph, their count and the palette one after another
+    // as it is built.
     void prepareImages();
+    void forgetImages();
     void paintFace(QPainter& painter) const;
     void paintCaption(QPainter& painter, const QRect& box) const;
 
     QPixmap m_glyph;
     QPixmap m_normalImage;
     QPixmap m_disabledImage;
+    bool m_imagesPrepared = false;
     int m_numGlyphs = 1;
     int m_modalResult = 0;
     int m_spacing = 4;
