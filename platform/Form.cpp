@@ -61,6 +61,18 @@ void keepTextWhole(QWidget* control)
         control->setGeometry(place.x(), place.y() - (needed - place.height()) / 2, place.width(), needed);
 }
 
+// The icon every screen shares, read once. It is let go of with the
+// application, before Qt's pictures are.
+QIcon screenIcon()
+{
+    static QIcon icon;
+    if (icon.isNull()) {
+        icon = QIcon(QStringLiteral(":/icons/screen.xpm"));
+        qAddPostRoutine([] { icon = QIcon(); });
+    }
+    return icon;
+}
+
 } // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -277,7 +289,7 @@ void Form::finishLayout()
             control->installEventFilter(this);
     }
     resize(ScaleLength(client.width(), m_layoutRatio), ScaleLength(client.height(), m_layoutRatio));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/screen.xpm")));
+    setWindowIcon(screenIcon());
 }
 
 void Form::setVisible(bool visible)
