@@ -13,7 +13,8 @@ namespace platform {
 // bytes a pixel) once the window has stayed hidden for a while. A screen
 // opened again soon after it was used finds its image ready and shows as
 // fast as the first time it was reused; one left closed stops holding
-// memory the rest of the day. Qt draws a fresh image at the next showing.
+// memory the rest of the day. Qt draws a fresh image at the next showing,
+// which a window the program waits on has made ready while it maps.
 class WindowImageRest : public QObject {
 public:
     static constexpr std::chrono::seconds kRest{60};
