@@ -175,15 +175,14 @@ bool AnimationClock::eventFilter(QObject* watched, QEvent* event)
         m_shown = true;
         updateTicking();
     } else if (event->type() == QEvent::Paint) {
-        if (!m_painted)
+        if (!m_paintedAt)
             m_paintedAt = SharedTick::current().now();
-        m_painted = true;
     } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         // Steps given ahead go to the owner's place in its window then.
         withdrawAhead();
     } else if (event->type() == QEvent::Hide) {
         m_shown = false;
-        m_painted = false;
+        m_paintedAt.reset();
         updateTicking();
         if (m_onHidden)
             m_onHidden();
@@ -250,7 +249,7 @@ bool AnimationClock::giveAhead(qint64 from, qint64 until, qint64 now)
 {
     // Drawing the looks of a span is left until the owner's first picture is
     // on the screen: its window shows sooner.
-    if (!m_ahead.give || !m_ticking || !m_painted || now < m_paintedAt + kFirstPaintShows)
+    if (!m_ahead.give || !m_ticking || !m_paintedAt || now < *m_paintedAt + kFirstPaintShows)
         return false;
     // The boundaries in the tick's time: now + step * length - elapsed.
     const qint64 elapsedNow = elapsed();

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QTimer;
 class QWidget;
@@ -99,10 +100,9 @@ private:
     int m_stepLength = 0;
     qint64 m_lastStep = 0;
     bool m_shown = false;
-    // Whether the owner has painted since it last showed, and when it first
-    // did, in the shared tick's time.
-    bool m_painted = false;
-    qint64 m_paintedAt = 0;
+    // When the owner first painted since it last showed, in the shared
+    // tick's time.
+    std::optional<qint64> m_paintedAt;
     bool m_animating = true;
     bool m_ticking = false;
     // When the next boundary passes, in the shared tick's time.

@@ -165,16 +165,11 @@ void TBitBtn::forgetImages()
 {
     m_normalImage = QPixmap();
     m_disabledImage = QPixmap();
-    m_imagesPrepared = false;
 }
 
 void TBitBtn::prepareImages()
 {
-    m_imagesPrepared = true;
     const int imageWidth = glyphSize().width();
-    if (imageWidth == 0)
-        return;
-
     const QImage strip = m_glyph.toImage();
     const QImage first = imageAt(strip, 0, imageWidth);
     const QImage normal = withTransparentGround(first);
@@ -245,7 +240,7 @@ void TBitBtn::paintEvent(QPaintEvent*)
 
     const RowLayout row = layoutRow();
     const QPoint pressedShift = isDown() ? QPoint(1, 1) : QPoint(0, 0);
-    if (!m_imagesPrepared)
+    if (m_normalImage.isNull() && !glyphSize().isEmpty())
         prepareImages();
     const QPixmap& image = isEnabled() ? m_normalImage : m_disabledImage;
     if (!image.isNull())

@@ -68,7 +68,7 @@ private:
     // Cuts the glyph into its images and applies their transparency and the
     // disabled colours of the current palette. Done when the button paints:
     // a screen sets the glyph, their count and the palette one after another
-    // as it is built.
+    // as it is built. The glyph must not be empty.
     void prepareImages();
     void forgetImages();
     void paintFace(QPainter& painter) const;
@@ -77,7 +77,6 @@ private:
     QPixmap m_glyph;
     QPixmap m_normalImage;
     QPixmap m_disabledImage;
-    bool m_imagesPrepared = false;
     int m_numGlyphs = 1;
     int m_modalResult = 0;
     int m_spacing = 4;
