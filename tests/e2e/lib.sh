@@ -98,11 +98,13 @@ wait_for()
 # --- The X server and the window manager ------------------------------------
 
 # Starts an X server on a display number of its own choosing, so that tests
-# run side by side never collide, and openbox on it.
+# run side by side never collide, and openbox on it. Without -noreset the
+# server resets whenever its last client leaves, and drops a client that
+# connects meanwhile: openbox, started while xprop polls, then found no display.
 start_display()
 {
     local ready="$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
         3>"$ready" >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_for 20 "the X server to start" grep -q '^[0-9]' "$ready"
@@ -138,9 +140,13 @@ start_wayland()
     log "weston on $WAYLAND_DISPLAY, its X server on $DISPLAY"
 }
 
+# True once openbox manages the display; ends the test with openbox's own
+# words if it has ended before that.
 window_manager_running()
 {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$OPENBOX_PID" 2>/dev/null || fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
+    return 1
 }
 
 # --- The program -------------------------------------------------------------
