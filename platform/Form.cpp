@@ -92,10 +92,12 @@ int Form::ShowModal()
     if (isVisible() || !isEnabled() || m_inModalLoop)
         throw PlatformError(QStringLiteral("Ne peut rendre modale une fenêtre visible"));
 
-    const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+    // The opener: the screen that takes input now, which gets the keys back
+    // when this one closes.
     QWidget* owner = InputWindow();
     if (owner == nullptr && Application::current() != nullptr)
         owner = Application::current()->mainForm();
+    const QPointer<QWidget> previouslyActive = owner;
     becomeOwnedBy(owner);
     m_inModalLoop = true;
     // Qt's application modality blocks input to every other window without
@@ -383,7 +385,11 @@ QWidget* InputWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    // Qt names a screen active until the window system's word that it lost
+    // the keys, which comes after the screen has hidden: a hidden screen
+    // takes no input.
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active->isVisible() ? active : nullptr;
 }
 
 void SetEnabled(QWidget* control, bool enabled)

@@ -127,7 +127,7 @@ private:
 };
 
 // The window that takes input now: the top of the modal chain, else the
-// active window.
+// active window if it is shown; none while no shown window is active.
 QWidget* InputWindow();
 
 // Sets a radio button's or check box's state from code, as the screens'

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
@@ -22,7 +23,7 @@ namespace {
 // closed and then opens the next one.
 class ChainScreen : public platform::Form {
 public:
-    explicit ChainScreen(const QString& name)
+    explicit ChainScreen(const QString& name = QStringLiteral("program"))
     {
         setObjectName(name);
         setWindowTitle(name);
@@ -54,6 +55,16 @@ public:
     int closings = 0;
     bool failOnActivate = false;
 };
+
+// The program's main window, made by the application as the start-up makes
+// it; the fixture's own screens are made directly.
+ChainScreen* programMainWindow()
+{
+    static ChainScreen* screen = nullptr;
+    if (screen == nullptr)
+        platform::Application::current()->CreateForm(screen);
+    return screen;
+}
 
 } // namespace
 
@@ -153,6 +164,41 @@ private slots:
         QVERIFY(script.finished());
         QCOMPARE(owners, (QList<QWindow*>{main->windowHandle(), first->windowHandle(), second->windowHandle()}));
         QCOMPARE(main->windowType(), Qt::Window);
+    }
+
+    void screenOpenedAsTheLastOneHidesBelongsToTheMainWindow()
+    {
+        ChainScreen* const mainWindow = programMainWindow();
+        mainWindow->show();
+        const auto hideMainWindow = qScopeGuard([mainWindow] { mainWindow->hide(); });
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+
+        // The window system's word on the keys comes late: on X11 a screen
+        // just closed can be named active after it has hidden (the keys
+        // passed through it as the chain closed), when a quick click on the
+        // main window opens the next one.
+        Script closing;
+        closing.then([&] { first->Close(); });
+        closing.start();
+        first->ShowModal();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(first.get());
+        QT_WARNING_POP
+        QCOMPARE(QApplication::activeWindow(), first.get());
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("transient parent")));
+        QWindow* owner = nullptr;
+        Script reopening;
+        reopening.then([&] {
+            owner = first->windowHandle()->transientParent();
+            first->Close();
+        });
+        reopening.start();
+        first->ShowModal();
+        QVERIFY(reopening.finished());
+        QCOMPARE(owner, mainWindow->windowHandle());
+        QTRY_VERIFY(mainWindow->isActiveWindow());
     }
 
     void reopenedScreenPaintsOnlyOnceActivated()
