@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Form.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
@@ -29,17 +31,14 @@ public:
     bool finished() const { return m_steps.empty() && m_running == 0; }
 
 private:
-    // The top of the modal chain is active, or with no chain open a shown
-    // window is: a person acts on a screen that has the keys. A click in the
+    // A person acts on a screen that has the keys. A click in the
     // milliseconds before the window system hands them back to the main
     // window, which no person makes, can leave Qt's record of the active
     // window stale on X11.
     static bool topWindowActive()
     {
-        if (QWidget* top = QApplication::activeModalWidget())
-            return top->isActiveWindow();
-        const QWidget* active = QApplication::activeWindow();
-        return active != nullptr && active->isVisible();
+        const QWidget* input = platform::InputWindow();
+        return input != nullptr && input->isActiveWindow();
     }
 
     void scheduleNext()
