@@ -77,6 +77,9 @@ QIcon screenIcon()
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // The first screen's frame is asked of the window manager now, and not
+    // when the screen first shows, so that the manager answers meanwhile.
+    RequestFrameExtents(*this);
     const LayoutScale scale = LayoutScaleFor(QGuiApplication::primaryScreen()->logicalDotsPerInch());
     m_layoutRatio = scale.ratio;
     // The controls that the form adds then measure their texts in the window

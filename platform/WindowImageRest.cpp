@@ -4,10 +4,34 @@
 
 #include <QBackingStore>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
 
+#include <sys/mman.h>
+
 namespace platform {
+
+namespace {
+
+// Has the system provide every page of an image's memory in one call: on a
+// virtual machine that pays for each first write to a page, a small part of
+// the cost of taking them one at a time. Where the system cannot (a kernel
+// before Linux 5.14, another system), the first writes take them.
+void provideMemory(const QImage& image)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr quintptr kPage = 4096;
+    const auto start = reinterpret_cast<quintptr>(image.constBits());
+    const auto pageStart = start & ~(kPage - 1);
+    const auto end = start + quintptr(image.sizeInBytes());
+    madvise(reinterpret_cast<void*>(pageStart), end - pageStart, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(image);
+#endif
+}
+
+} // namespace
 
 WindowImageRest::WindowImageRest(QWidget* window, std::chrono::milliseconds rest)
     : QObject(window), m_window(window)
@@ -41,8 +65,11 @@ void WindowImageRest::prepare()
     image->resize(m_window->size());
     const QRect whole(QPoint(0, 0), m_window->size());
     image->beginPaint(whole);
-    if (QPaintDevice* device = image->paintDevice())
+    if (QPaintDevice* device = image->paintDevice()) {
+        if (device->devType() == QInternal::Image)
+            provideMemory(*static_cast<const QImage*>(device));
         QPainter(device).fillRect(whole, m_window->palette().window());
+    }
     image->endPaint();
 }
 

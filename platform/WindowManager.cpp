@@ -5,6 +5,22 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+namespace platform {
+
+namespace {
+
+// A request sent to the manager: the window it names, the atom of the
+// property that the answer comes in, and the kind of window it is for.
+struct FrameRequest {
+    quint32 window = 0;
+    quint32 extents = 0;
+    Qt::WindowFlags kind;
+};
+
+} // namespace
+
+} // namespace platform
+
 #if SORTIVA_WITH_XCB && QT_CONFIG(xcb)
 
 #include <algorithm>
@@ -68,7 +84,7 @@ xcb_connection_t* qtConnection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-std::optional<QMargins> askManager(QWidget& window)
+std::optional<FrameRequest> sendRequest(QWidget& window)
 {
     xcb_connection_t* connection = qtConnection();
     if (connection == nullptr)
@@ -89,14 +105,19 @@ std::optional<QMargins> askManager(QWidget& window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+    return FrameRequest{id, extents, window.windowFlags()};
+}
 
+std::optional<QMargins> awaitAnswer(const FrameRequest& sent)
+{
+    xcb_connection_t* connection = qtConnection();
     // The answer is a property on the window; its change notice would reach
     // Qt's own event queue, so the property is read until it is there. A
     // manager answers within a millisecond or two: short pauses between the
     // readings find the answer soon after it comes.
     const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
     do {
-        if (const auto frame = frameExtents(connection, id, extents))
+        if (const auto frame = frameExtents(connection, sent.window, sent.extents))
             return frame;
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     } while (std::chrono::steady_clock::now() < deadline);
@@ -120,7 +141,12 @@ namespace platform {
 namespace {
 
 // Without X11 the compositor places the windows; there is no frame to ask for.
-std::optional<QMargins> askManager(QWidget&)
+std::optional<FrameRequest> sendRequest(QWidget&)
+{
+    return std::nullopt;
+}
+
+std::optional<QMargins> awaitAnswer(const FrameRequest&)
 {
     return std::nullopt;
 }
@@ -135,20 +161,47 @@ void SendQueuedRequests() {}
 
 namespace platform {
 
+namespace {
+
+// The manager frames windows of one kind alike: a window of the kind it last
+// answered for takes that answer.
+struct Answer {
+    QMargins frame;
+    Qt::WindowFlags kind;
+};
+
+std::optional<Answer> g_lastAnswer;
+// The request sent ahead for a window that has not asked yet.
+std::optional<FrameRequest> g_sentAhead;
+
+bool kindKnown(const QWidget& window)
+{
+    return g_lastAnswer && g_lastAnswer->kind == window.windowFlags();
+}
+
+} // namespace
+
+void RequestFrameExtents(QWidget& window)
+{
+    if (!kindKnown(window) && !g_sentAhead)
+        g_sentAhead = sendRequest(window);
+}
+
 std::optional<QMargins> AskFrameExtents(QWidget& window)
 {
-    // Each asking waits on the manager, which frames windows of one kind
-    // alike: a window of the kind it last answered for takes that answer.
-    struct Answer {
-        QMargins frame;
-        Qt::WindowFlags kind;
-    };
-    static std::optional<Answer> last;
-    if (last && last->kind == window.windowFlags())
-        return last->frame;
-    const std::optional<QMargins> frame = askManager(window);
+    if (kindKnown(window))
+        return g_lastAnswer->frame;
+    std::optional<FrameRequest> sent;
+    // A request sent ahead for this very window has had the time since to be
+    // answered; one for another window, which may never ask, is dropped.
+    if (g_sentAhead && g_sentAhead->window == window.winId() && g_sentAhead->kind == window.windowFlags())
+        sent = g_sentAhead;
+    g_sentAhead.reset();
+    if (!sent)
+        sent = sendRequest(window);
+    const std::optional<QMargins> frame = sent ? awaitAnswer(*sent) : std::nullopt;
     if (frame)
-        last = Answer{*frame, window.windowFlags()};
+        g_lastAnswer = Answer{*frame, window.windowFlags()};
     return frame;
 }
 

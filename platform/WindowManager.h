@@ -16,6 +16,12 @@ namespace platform {
 // window (its window flags).
 std::optional<QMargins> AskFrameExtents(QWidget& window);
 
+// Sends the question of AskFrameExtents ahead, so that the manager answers
+// while the program builds the window; AskFrameExtents then finds the answer
+// there. Makes the window's native window. Nothing is sent when the frame of
+// the window's kind is known or another window's question is on its way.
+void RequestFrameExtents(QWidget& window);
+
 // Sends the display the requests Qt has queued, such as a window's mapping,
 // so that the window manager works on them while the program goes on.
 void SendQueuedRequests();
