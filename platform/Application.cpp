@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 
 #include <chrono>
@@ -42,6 +43,27 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// The busy pointer asked for, and the one Qt shows.
+struct BusyCursor {
+    bool wanted = false;
+    bool shown = false;
+    bool due = false;
+};
+
+BusyCursor g_busyCursor;
+
+void showWantedCursor()
+{
+    g_busyCursor.due = false;
+    if (g_busyCursor.wanted == g_busyCursor.shown)
+        return;
+    g_busyCursor.shown = g_busyCursor.wanted;
+    if (g_busyCursor.shown)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
 
 } // namespace
 
@@ -152,10 +174,17 @@ int ScreenWidth()
 
 void SetBusyCursor(bool busy)
 {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    g_busyCursor.wanted = busy;
+    // The arrow comes back at once. The hourglass is read from the desktop's
+    // cursor theme, a few milliseconds of work: it goes up at the next
+    // dispatch, which comes while the window manager still maps the window
+    // that the program has just shown, so that the window is not held back.
+    if (!busy)
+        showWantedCursor();
+    else if (!g_busyCursor.due) {
+        g_busyCursor.due = true;
+        QTimer::singleShot(0, qApp, showWantedCursor);
+    }
 }
 
 quint32 GetTickCount()

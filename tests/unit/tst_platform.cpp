@@ -430,6 +430,23 @@ private slots:
         QCOMPARE(left.left() + left.width(), right.left());
     }
 
+    void busyCursorGoesUpAtTheNextDispatchAndDownAtOnce()
+    {
+        platform::SetBusyCursor(true);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCoreApplication::processEvents();
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        platform::SetBusyCursor(false);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        // Taken back before it went up, it never goes up.
+        platform::SetBusyCursor(true);
+        platform::SetBusyCursor(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
     void hiddenWindowGivesBackItsImageAfterItsRest_data()
     {
         // The rest is far longer or far shorter than the time hidden, so a
