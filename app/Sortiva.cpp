@@ -6,6 +6,7 @@
 #include "platform/FontCatalogue.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
 
     platform::SetBusyCursor(true);
     fonts.waitUntilRead();
+    // The first wait of the splash sequence loads the working screens' fonts.
+    QTimer::singleShot(0, &qtApplication, LoadScreenFonts);
     SplashScreens splash = RunSplashSequence();
 
     application.setTitle(QStringLiteral("Sortiva"));

@@ -3,6 +3,7 @@
 #include "outcomes/Bidon_Tox.h"
 #include "outcomes/Egout.h"
 #include "platform/Application.h"
+#include "platform/LayoutUnits.h"
 #include "screens/Bidon_Met.h"
 #include "screens/Bidon_Ox.h"
 #include "screens/Bidon_ac_b.h"
@@ -10,6 +11,32 @@
 #include "screens/Esp_oxy.h"
 #include "screens/Esp_tox.h"
 #include "screens/Tox_o_n.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+constexpr ScreenFont kScreenFonts[] = {
+#include "app/ScreenFonts.inc"
+};
+
+} // namespace
+
+std::span<const ScreenFont> ScreenFonts()
+{
+    return kScreenFonts;
+}
+
+void LoadScreenFonts()
+{
+    const double ratio = platform::DisplayLayoutScale().ratio;
+    for (const ScreenFont& design : kScreenFonts) {
+        QFont font = platform::DesignFont(platform::ScaleLength(design.pixels, ratio));
+        font.setBold(design.bold);
+        // Measuring loads the font, which Qt then keeps for the controls.
+        QFontMetrics(font).height();
+    }
+}
 
 void CreateWorkingScreens(platform::Application& application)
 {

@@ -1,8 +1,25 @@
 #pragma once
 
+#include <span>
+
 namespace platform {
 class Application;
 }
+
+// A font that a control of a screen's design has of its own: its height in
+// design pixels, and whether it is bold.
+struct ScreenFont {
+    int pixels;
+    bool bold;
+};
+
+// Every such font of the screens' forms.
+std::span<const ScreenFont> ScreenFonts();
+
+// Loads the screens' fonts at the display's scale, so that the working
+// screens find them loaded when they are built: the splash screens' waits
+// have the time for it.
+void LoadScreenFonts();
 
 // Creates the nine working screens, hidden, in their order: the main screen
 // first, so that it becomes the main window.

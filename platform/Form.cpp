@@ -80,7 +80,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
     // The first screen's frame is asked of the window manager now, and not
     // when the screen first shows, so that the manager answers meanwhile.
     RequestFrameExtents(*this);
-    const LayoutScale scale = LayoutScaleFor(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    const LayoutScale scale = DisplayLayoutScale();
     m_layoutRatio = scale.ratio;
     // The controls that the form adds then measure their texts in the window
     // font from the start, and not first in Qt's default font.

@@ -1,6 +1,8 @@
 #include "platform/LayoutUnits.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtMath>
 
 namespace platform {
@@ -18,6 +20,11 @@ LayoutScale LayoutScaleFor(double dotsPerInch)
     const int reference = QFontMetrics(DesignFont(kDesignWindowFontPixels)).height();
     const int measured = QFontMetrics(DesignFont(windowFont)).height();
     return {windowFont, measured == reference ? 1.0 : double(measured) / reference};
+}
+
+LayoutScale DisplayLayoutScale()
+{
+    return LayoutScaleFor(QGuiApplication::primaryScreen()->logicalDotsPerInch());
 }
 
 int ScaleLength(int length, double ratio)

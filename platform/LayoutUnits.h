@@ -21,6 +21,9 @@ struct LayoutScale {
 
 LayoutScale LayoutScaleFor(double dotsPerInch);
 
+// The scale of the primary display.
+LayoutScale DisplayLayoutScale();
+
 // Scales a control's edges relative to its parent, each one rounded, so that
 // neighbouring controls keep touching where they touched.
 QRect ScaleRect(const QRect& rect, double ratio);

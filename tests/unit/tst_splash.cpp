@@ -3,6 +3,7 @@
 // screens' layouts, and the sequence surviving a screen closed early.
 
 #include "app/WaitSeconds.h"
+#include "app/WorkingScreens.h"
 #include "app/splash/Intro.h"
 #include "app/splash/SplashSequence.h"
 #include "app/splash/credits.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <set>
 #include <limits>
 #include <stdexcept>
 
@@ -231,6 +233,28 @@ private slots:
         QCOMPARE(picture->geometry(), QRect(586, 40, 61, 71));
         QVERIFY(picture->hasScaledContents());
         QCOMPARE(picture->pixmap().size(), QSize(32, 32));
+    }
+
+    // The fonts loaded during the splash sequence are every font that a
+    // control of a screen has of its own, and no other.
+    void screenFontsAreTheControlsOwnFonts()
+    {
+        CreateWorkingScreens(*platform::Application::current());
+        const auto destroy = qScopeGuard([] { platform::Application::current()->DestroyForms(); });
+        const TForm9 credits;
+        const TForm17 intro;
+        std::set<std::pair<int, bool>> used;
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            for (const QWidget* control : window->findChildren<QWidget*>()) {
+                if (const QVariant pixels = control->property("fontPixels"); pixels.isValid())
+                    used.emplace(pixels.toInt(), control->font().bold());
+            }
+        }
+        std::set<std::pair<int, bool>> listed;
+        for (const ScreenFont& font : ScreenFonts())
+            listed.emplace(font.pixels, font.bold);
+        QVERIFY(used.size() > 5);
+        QCOMPARE(listed, used);
     }
 
     void closingASplashScreenOnlyHidesIt_data()
