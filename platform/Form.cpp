@@ -77,8 +77,9 @@ QIcon screenIcon()
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    // The first screen's frame is asked of the window manager now, and not
-    // when the screen first shows, so that the manager answers meanwhile.
+    // The first screen's frame is asked of the window manager now rather
+    // than when the screen first shows, so that the manager answers while the
+    // screen is built.
     RequestFrameExtents(*this);
     const LayoutScale scale = DisplayLayoutScale();
     m_layoutRatio = scale.ratio;

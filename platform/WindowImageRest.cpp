@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -21,9 +22,9 @@ namespace {
 void provideMemory(const QImage& image)
 {
 #ifdef MADV_POPULATE_WRITE
-    constexpr quintptr kPage = 4096;
+    static const auto page = quintptr(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<quintptr>(image.constBits());
-    const auto pageStart = start & ~(kPage - 1);
+    const auto pageStart = start & ~(page - 1);
     const auto end = start + quintptr(image.sizeInBytes());
     madvise(reinterpret_cast<void*>(pageStart), end - pageStart, MADV_POPULATE_WRITE);
 #else

@@ -183,8 +183,15 @@ bool kindKnown(const QWidget& window)
 
 void RequestFrameExtents(QWidget& window)
 {
-    if (!kindKnown(window) && !g_sentAhead)
-        g_sentAhead = sendRequest(window);
+    // Only the first window asks ahead: it is built while no frame is known,
+    // and the later ones find it known when they show. Asking for each would
+    // give each its native window long before it shows, and under a manager
+    // that does not answer, ask it again and again.
+    static bool askedAhead = false;
+    if (askedAhead || kindKnown(window))
+        return;
+    askedAhead = true;
+    g_sentAhead = sendRequest(window);
 }
 
 std::optional<QMargins> AskFrameExtents(QWidget& window)

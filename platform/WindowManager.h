@@ -16,10 +16,10 @@ namespace platform {
 // window (its window flags).
 std::optional<QMargins> AskFrameExtents(QWidget& window);
 
-// Sends the question of AskFrameExtents ahead, so that the manager answers
-// while the program builds the window; AskFrameExtents then finds the answer
-// there. Makes the window's native window. Nothing is sent when the frame of
-// the window's kind is known or another window's question is on its way.
+// Sends the question of AskFrameExtents ahead for the program's first window,
+// so that the manager answers while the program builds that window, and
+// AskFrameExtents finds the answer there. On X11 this makes the window's
+// native window. Later calls send nothing.
 void RequestFrameExtents(QWidget& window);
 
 // Sends the display the requests Qt has queued, such as a window's mapping,
