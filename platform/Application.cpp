@@ -48,14 +48,13 @@ public:
 struct BusyCursor {
     bool wanted = false;
     bool shown = false;
-    bool due = false;
 };
 
 BusyCursor g_busyCursor;
 
+// Shows the pointer asked for last; nothing when it shows already.
 void showWantedCursor()
 {
-    g_busyCursor.due = false;
     if (g_busyCursor.wanted == g_busyCursor.shown)
         return;
     g_busyCursor.shown = g_busyCursor.wanted;
@@ -179,12 +178,10 @@ void SetBusyCursor(bool busy)
     // cursor theme, a few milliseconds of work: it goes up at the next
     // dispatch, which comes while the window manager still maps the window
     // that the program has just shown, so that the window is not held back.
-    if (!busy)
-        showWantedCursor();
-    else if (!g_busyCursor.due) {
-        g_busyCursor.due = true;
+    if (busy)
         QTimer::singleShot(0, qApp, showWantedCursor);
-    }
+    else
+        showWantedCursor();
 }
 
 quint32 GetTickCount()

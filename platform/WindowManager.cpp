@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -198,13 +200,10 @@ std::optional<QMargins> AskFrameExtents(QWidget& window)
 {
     if (kindKnown(window))
         return g_lastAnswer->frame;
-    std::optional<FrameRequest> sent;
     // A request sent ahead for this very window has had the time since to be
     // answered; one for another window, which may never ask, is dropped.
-    if (g_sentAhead && g_sentAhead->window == window.winId() && g_sentAhead->kind == window.windowFlags())
-        sent = g_sentAhead;
-    g_sentAhead.reset();
-    if (!sent)
+    std::optional<FrameRequest> sent = std::exchange(g_sentAhead, std::nullopt);
+    if (!sent || sent->window != window.winId() || sent->kind != window.windowFlags())
         sent = sendRequest(window);
     const std::optional<QMargins> frame = sent ? awaitAnswer(*sent) : std::nullopt;
     if (frame)
