@@ -51,6 +51,9 @@ fail()
     if [ -n "${DISPLAY:-}" ]; then
         log "visible windows, bottom to top:"
         visible_titles | sed 's/^/    "/; s/$/"/' >&2 || true
+        local active
+        active=$(active_window)
+        log "the active window: ${active:-none}${active:+ \"$(xdotool getwindowname "$active" 2>/dev/null)\"}"
         screenshot failure >/dev/null 2>&1 || true
     fi
     exit 1

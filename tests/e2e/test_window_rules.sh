@@ -7,6 +7,12 @@
 # window manager leaves the top of the chain in front, taking the keys.
 source "$(dirname "$0")/lib.sh"
 
+# True while this window is the top one on the display and has the keys.
+chain_top_in_front()
+{
+    [ "$(( $(top_window) ))" = "$(( $1 ))" ] && is_active "$1"
+}
+
 start_display
 start_program
 
@@ -51,10 +57,21 @@ expect_only_visible "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$METAL_QUESTION_TIT
 
 log "the main window activated through the window manager"
 xdotool windowactivate "$MAIN_WINDOW" 2>/dev/null || true
-sleep 1
+# The window manager and the program answer in turn; what counts is where
+# they settle: the top of the chain in front with the keys, for a whole
+# second, however busy the machine.
+settled_since="" deadline=$(( $(now_ms) + WINDOW_TIMEOUT * 1000 ))
+until chain_top_in_front "$canister" && [ -n "$settled_since" ] && [ $(( $(now_ms) - settled_since )) -ge 1000 ]; do
+    if chain_top_in_front "$canister"; then
+        settled_since=${settled_since:-$(now_ms)}
+    else
+        settled_since=""
+    fi
+    [ "$(now_ms)" -lt "$deadline" ] ||
+        fail "the top of the chain did not stay in front with the keys: window $(top_window) is in front, $(active_window) active"
+    sleep 0.05
+done
 screenshot main-window-activated >/dev/null
-[ "$(top_window)" = "$(printf '0x%08x' "$canister")" ] || [ "$(( $(top_window) ))" = "$canister" ] ||
-    fail "the top of the chain is no longer in front: window $(top_window) is"
 wait_active "$canister"
 # The keys go to the canister screen: Enter clicks AUTRE RECHERCHE, which has
 # the focus, and the chain unwinds.

@@ -25,8 +25,11 @@ namespace {
 
 // A period short enough for many steps within the time a test looks.
 constexpr int kStepMilliseconds = 40;
-// How long the test looks at a widget.
-constexpr int kWatchMilliseconds = 350;
+// How long the test looks at a widget: long enough for some 25 steps, so
+// that the few wake-ups the program has whatever it shows (the test's own
+// timer, a hand-over of the next steps, a late event of the window's
+// mapping on a busy machine) stay well below a third of the changes.
+constexpr int kWatchMilliseconds = 1000;
 
 xcb_connection_t* qtConnection()
 {
