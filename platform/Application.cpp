@@ -7,10 +7,8 @@
 #include <QCursor>
 #include <QFont>
 #include <QIcon>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QTimer>
-#include <QToolTip>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,24 +23,6 @@ namespace {
 
 Application* g_application = nullptr;
 QString g_title;
-
-// Hints show after the pointer has rested half a second on a control, or
-// 50 ms while another hint is still showing. Qt's own quick rule, for a while
-// after any hint was shown, is switched off by letting no time count.
-class HintStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return QToolTip::isVisible() ? kQuickHintDelay : kHintDelay;
-        if (hint == SH_ToolTip_FallAsleepDelay)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 // The busy pointer asked for, and the one Qt shows.
 struct BusyCursor {
@@ -102,7 +82,7 @@ Application::Application(QApplication& qt)
     // window's Close does.
     qt.setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    qt.setStyle(new HintStyle(new ClassicStyle));
+    qt.setStyle(new ClassicStyle);
     qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));
     InstallScreenAccessibility();
 }
