@@ -8,7 +8,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QScreen>
-#include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,25 +24,7 @@ namespace {
 Application* g_application = nullptr;
 QString g_title;
 
-// The busy pointer asked for, and the one Qt shows.
-struct BusyCursor {
-    bool wanted = false;
-    bool shown = false;
-};
-
-BusyCursor g_busyCursor;
-
-// Shows the pointer asked for last; nothing when it shows already.
-void showWantedCursor()
-{
-    if (g_busyCursor.wanted == g_busyCursor.shown)
-        return;
-    g_busyCursor.shown = g_busyCursor.wanted;
-    if (g_busyCursor.shown)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+bool g_busy = false;
 
 } // namespace
 
@@ -153,15 +135,23 @@ int ScreenWidth()
 
 void SetBusyCursor(bool busy)
 {
-    g_busyCursor.wanted = busy;
-    // The arrow comes back at once. The hourglass is read from the desktop's
-    // cursor theme, a few milliseconds of work: it goes up at the next
-    // dispatch, which comes while the window manager still maps the window
-    // that the program has just shown, so that the window is not held back.
-    if (busy)
-        QTimer::singleShot(0, qApp, showWantedCursor);
-    else
-        showWantedCursor();
+    if (busy == g_busy)
+        return;
+    g_busy = busy;
+    if (!busy) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    // Every window shown from now on is given the hourglass before it is
+    // mapped, so that it never shows another pointer. The hourglass is read
+    // from the desktop's cursor theme, a few milliseconds of work, which is
+    // done here on a window that never shows, before the first screen is
+    // built: Qt keeps the pointers it has read, and that screen shows no
+    // later for it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QWindow reader;
+    reader.create();
+    reader.setCursor(Qt::WaitCursor);
 }
 
 quint32 GetTickCount()

@@ -81,8 +81,8 @@ QString ApplicationTitle();
 // Full width of the primary display, in pixels.
 int ScreenWidth();
 
-// The hourglass pointer over all of the program's windows, from the next
-// dispatch of events on, or the arrow at once.
+// The hourglass pointer over all of the program's windows, or the arrow,
+// at once.
 void SetBusyCursor(bool busy);
 
 // Milliseconds since the system started, as an unsigned 32-bit count that

@@ -29,8 +29,12 @@ for (( start = 1; start <= STARTS; start++ )); do
     wait "$PROGRAM_PID" 2>/dev/null || true
     PROGRAM_PID=""
     # Every pointer read is the hourglass, whatever the cursor theme names it.
+    # The first reading is the hourglass the program set, by its name in the
+    # cursor theme. An animated one then shows its frames, which have no
+    # name of their own; any other pointer has a name, the root's arrow too.
     shown=$(sed 1d "$readings")
-    if [ -z "$shown" ] || grep -v -E '^[0-9]+ (wait|watch) [0-9]+x[0-9]+$' <<<"$shown" >/dev/null; then
+    if ! head -n1 <<<"$shown" | grep -q -E '^[0-9]+ (wait|watch) ' \
+        || grep -v -E '^[0-9]+ (wait|watch|-) [0-9]+x[0-9]+$' <<<"$shown" >/dev/null; then
         fail "start $start: the pointer over the credits screen was not always the hourglass: $(tr '\n' ';' <<<"$shown")"
     fi
     log "start $start: $(tr '\n' ';' <<<"$shown")"
