@@ -7,10 +7,8 @@
 #include <QCursor>
 #include <QFont>
 #include <QIcon>
-#include <QProxyStyle>
 #include <QScreen>
-#include <QTimer>
-#include <QToolTip>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,43 +24,7 @@ namespace {
 Application* g_application = nullptr;
 QString g_title;
 
-// Hints show after the pointer has rested half a second on a control, or
-// 50 ms while another hint is still showing. Qt's own quick rule, for a while
-// after any hint was shown, is switched off by letting no time count.
-class HintStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return QToolTip::isVisible() ? kQuickHintDelay : kHintDelay;
-        if (hint == SH_ToolTip_FallAsleepDelay)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-// The busy pointer asked for, and the one Qt shows.
-struct BusyCursor {
-    bool wanted = false;
-    bool shown = false;
-};
-
-BusyCursor g_busyCursor;
-
-// Shows the pointer asked for last; nothing when it shows already.
-void showWantedCursor()
-{
-    if (g_busyCursor.wanted == g_busyCursor.shown)
-        return;
-    g_busyCursor.shown = g_busyCursor.wanted;
-    if (g_busyCursor.shown)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+bool g_busy = false;
 
 } // namespace
 
@@ -102,7 +64,7 @@ Application::Application(QApplication& qt)
     // window's Close does.
     qt.setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    qt.setStyle(new HintStyle(new ClassicStyle));
+    qt.setStyle(new ClassicStyle);
     qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));
     InstallScreenAccessibility();
 }
@@ -173,15 +135,23 @@ int ScreenWidth()
 
 void SetBusyCursor(bool busy)
 {
-    g_busyCursor.wanted = busy;
-    // The arrow comes back at once. The hourglass is read from the desktop's
-    // cursor theme, a few milliseconds of work: it goes up at the next
-    // dispatch, which comes while the window manager still maps the window
-    // that the program has just shown, so that the window is not held back.
-    if (busy)
-        QTimer::singleShot(0, qApp, showWantedCursor);
-    else
-        showWantedCursor();
+    if (busy == g_busy)
+        return;
+    g_busy = busy;
+    if (!busy) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    // Every window shown from now on is given the hourglass before it is
+    // mapped, so that it never shows another pointer. The hourglass is read
+    // from the desktop's cursor theme, a few milliseconds of work, which is
+    // done here on a window that never shows, before the first screen is
+    // built: Qt keeps the pointers it has read, and that screen shows no
+    // later for it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QWindow reader;
+    reader.create();
+    reader.setCursor(Qt::WaitCursor);
 }
 
 quint32 GetTickCount()

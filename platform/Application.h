@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/Hints.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -23,6 +24,10 @@ inline constexpr int kHintDelay = 500;
 inline constexpr int kQuickHintDelay = 50;
 // How long a hint stays up (milliseconds).
 inline constexpr int kHintDuration = 2500;
+// How often the pointer is looked at while a hint shows, and how soon after
+// a hint went another counts as showing the moment before (milliseconds).
+inline constexpr int kHintWatch = 100;
+inline constexpr int kHintMoment = 100;
 
 // The application object: its title, its main window and the screens it owns.
 class Application {
@@ -67,6 +72,7 @@ public:
 private:
     std::vector<std::unique_ptr<Form>> m_forms;
     Form* m_mainForm = nullptr;
+    Hints m_hints;
 };
 
 // The application's title, as the error box shows it.
@@ -75,8 +81,8 @@ QString ApplicationTitle();
 // Full width of the primary display, in pixels.
 int ScreenWidth();
 
-// The hourglass pointer over all of the program's windows, from the next
-// dispatch of events on, or the arrow at once.
+// The hourglass pointer over all of the program's windows, or the arrow,
+// at once.
 void SetBusyCursor(bool busy);
 
 // Milliseconds since the system started, as an unsigned 32-bit count that

@@ -29,12 +29,9 @@ namespace {
 QMargins g_knownFrame;
 
 // Gives a control the font height and colour its form asks for, through the
-// design properties "fontPixels" and "fontColor", and keeps its hint up for
-// two and a half seconds.
+// design properties "fontPixels" and "fontColor".
 void applyDesignSettings(QWidget* control, double ratio)
 {
-    if (!control->toolTip().isEmpty())
-        control->setToolTipDuration(kHintDuration);
     if (const QVariant pixels = control->property("fontPixels"); pixels.isValid()) {
         QFont font = control->font();
         font.setPixelSize(ScaleLength(pixels.toInt(), ratio));

@@ -1,6 +1,7 @@
 #include "widgets/AnimationClock.h"
 
-#include <QElapsedTimer>
+#include "widgets/MonotonicTime.h"
+
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -21,17 +22,13 @@ constexpr int kLateness = kFrameMilliseconds + kFrameMilliseconds / 2;
 // this long before those run out.
 constexpr qint64 kAheadSpan = 500;
 constexpr qint64 kAheadLead = 100;
+// A step due sooner than this after it is given might reach the server late:
+// the program draws it itself.
+constexpr qint64 kHandOverLead = 4;
 // How long after its owner's first paint a clock starts to give steps ahead:
 // the window's first picture reaches the screen without the looks of a span
 // being drawn and sent beside it.
 constexpr qint64 kFirstPaintShows = 100;
-
-AnimationClock::TimeSource monotonicMilliseconds()
-{
-    QElapsedTimer timer;
-    timer.start();
-    return [timer] { return timer.elapsed(); };
-}
 
 } // namespace
 
@@ -44,7 +41,8 @@ public:
         return tick;
     }
 
-    qint64 now() const { return m_time.elapsed(); }
+    qint64 now() const { return m_time(); }
+    void setTimeSource(AnimationClock::TimeSource source) { m_time = std::move(source); }
 
     void join(AnimationClock* clock) { m_clocks.push_back(clock); }
     void leave(AnimationClock* clock) { std::erase(m_clocks, clock); }
@@ -73,12 +71,11 @@ public:
     // one connection in the order they were given.
     void giveAhead(qint64 time)
     {
-        const qint64 from = std::max(m_givenUntil, time);
-        const qint64 until = from + kAheadSpan;
+        const qint64 until = std::max(m_givenUntil, time) + kAheadSpan;
         bool anyGiven = false;
         const std::vector<AnimationClock*> ticking = m_clocks;
         for (AnimationClock* clock : ticking)
-            anyGiven = clock->giveAhead(from, until, time) || anyGiven;
+            anyGiven = clock->giveAhead(until, time) || anyGiven;
         if (anyGiven)
             m_givenUntil = until;
         // Where no clock could take its steps yet (none has painted, or none
@@ -92,16 +89,16 @@ public:
     qint64 givenUntil() const { return m_givenUntil; }
 
 private:
-    SharedTick() { m_time.start(); }
+    SharedTick() = default;
 
-    QElapsedTimer m_time;
+    AnimationClock::TimeSource m_time = monotonicMilliseconds;
     std::vector<AnimationClock*> m_clocks;
     qint64 m_givenUntil = 0;
     qint64 m_nextGiving = 0;
 };
 
 AnimationClock::AnimationClock(QWidget* owner, std::function<void()> onStep, std::function<void()> onHidden)
-    : m_now(monotonicMilliseconds()), m_origin(m_now()), m_shown(owner->isVisible()), m_onStep(std::move(onStep)),
+    : m_origin(SharedTick::current().now()), m_shown(owner->isVisible()), m_onStep(std::move(onStep)),
       m_onHidden(std::move(onHidden)), m_timer(new QTimer(owner))
 {
     m_timer->setSingleShot(true);
@@ -118,7 +115,12 @@ AnimationClock::~AnimationClock()
 
 qint64 AnimationClock::elapsed() const
 {
-    return m_now() - m_origin;
+    return (m_now ? m_now() : SharedTick::current().now()) - m_origin;
+}
+
+void AnimationClock::setSharedTimeSource(TimeSource source)
+{
+    SharedTick::current().setTimeSource(source ? std::move(source) : TimeSource(monotonicMilliseconds));
 }
 
 void AnimationClock::setAhead(Ahead ahead)
@@ -131,9 +133,10 @@ void AnimationClock::setAhead(Ahead ahead)
 
 void AnimationClock::withdrawAhead()
 {
-    if (m_givenUntil > SharedTick::current().now() && m_ahead.withdraw)
+    // Only steps still to come need taking back.
+    if (m_endGiven - 1 > steps() && m_ahead.withdraw)
         m_ahead.withdraw();
-    m_givenFrom = m_givenUntil = 0;
+    m_firstGiven = m_endGiven = 0;
     if (m_ticking)
         armForNextStep();
 }
@@ -218,8 +221,7 @@ bool AnimationClock::stepIfDue()
     if (step == m_lastStep)
         return false;
     m_lastStep = step;
-    const qint64 boundary = SharedTick::current().now() - (elapsed() - step * m_stepLength);
-    if (!givenAhead(boundary))
+    if (!given(step))
         m_onStep();
     return true;
 }
@@ -228,15 +230,17 @@ void AnimationClock::armForNextStep()
 {
     SharedTick& tick = SharedTick::current();
     const qint64 time = tick.now();
-    const qint64 untilNextStep = (steps() + 1) * m_stepLength - elapsed();
+    const qint64 zero = time - elapsed();
+    const qint64 next = steps() + 1;
+    const qint64 untilNextStep = zero + next * m_stepLength - time;
     const qint64 boundary = time + untilNextStep;
-    // A boundary given ahead needs no wake-up, nor one the next span will
-    // give; the clock wakes when that span is given, or where the steps it
-    // was given end, if they end sooner.
-    const bool given = givenAhead(boundary);
+    // A step given ahead needs no wake-up, nor one the next span will give;
+    // the clock wakes when that span is given, or where the steps it was
+    // given end, if they end sooner.
+    const bool nextGiven = given(next);
     const bool nextSpanGives = m_ahead.give && tick.givingAhead(time) && boundary >= tick.givenUntil();
-    if (given || nextSpanGives) {
-        m_due = given ? std::min(tick.nextGiving(), m_givenUntil) : tick.nextGiving();
+    if (nextGiven || nextSpanGives) {
+        m_due = nextGiven ? std::min(tick.nextGiving(), zero + m_endGiven * m_stepLength) : tick.nextGiving();
         m_timer->start(int(std::max<qint64>(m_due - time, 0)));
         return;
     }
@@ -245,24 +249,30 @@ void AnimationClock::armForNextStep()
     m_timer->start(int(untilNextStep) + lateness);
 }
 
-bool AnimationClock::giveAhead(qint64 from, qint64 until, qint64 now)
+bool AnimationClock::giveAhead(qint64 until, qint64 now)
 {
     // Drawing the looks of a span is left until the owner's first picture is
     // on the screen: its window shows sooner.
     if (!m_ahead.give || !m_ticking || !m_paintedAt || now < *m_paintedAt + kFirstPaintShows)
         return false;
-    // The boundaries in the tick's time: now + step * length - elapsed.
+    // The steps are counted, not found again from the span's times: the
+    // clock's own time and the shared one may turn over their milliseconds at
+    // different moments, and a step on the edge between two spans would then
+    // fall in both or in neither. A span goes on from the step after the last
+    // one given, unless that one is too near to be given in time; those the
+    // program draws itself.
     const qint64 elapsedNow = elapsed();
-    const qint64 first = (elapsedNow + (from - now) + m_stepLength - 1) / m_stepLength;
-    if (m_givenUntil != from)
-        m_givenFrom = from;
-    for (qint64 step = first;; ++step) {
-        const qint64 boundary = now + step * m_stepLength - elapsedNow;
-        if (boundary >= until || !m_ahead.give(step, boundary - now)) {
-            m_givenUntil = std::min(boundary, until);
-            return m_givenUntil > from;
-        }
-    }
+    const qint64 zero = now - elapsedNow;
+    const qint64 firstInTime = (elapsedNow + kHandOverLead + m_stepLength - 1) / m_stepLength;
+    const bool goesOn = m_endGiven > m_firstGiven && m_endGiven >= firstInTime;
+    const qint64 first = goesOn ? m_endGiven : firstInTime;
+    if (!goesOn)
+        m_firstGiven = first;
+    qint64 step = first;
+    while (zero + step * m_stepLength < until && m_ahead.give(step, zero + step * m_stepLength))
+        ++step;
+    m_endGiven = step;
+    return step > first;
 }
 
 } // namespace widgets

@@ -38,9 +38,9 @@ public:
 
     // How the owner has steps shown ahead of time.
     struct Ahead {
-        // Has the look of a step shown when its boundary comes, in the given
-        // number of milliseconds from now; false when it cannot.
-        std::function<bool(qint64 step, qint64 inMilliseconds)> give;
+        // Has the look of a step shown when its boundary comes, at the given
+        // time of the clocks' shared time base; false when it cannot.
+        std::function<bool(qint64 step, qint64 time)> give;
         // Takes back every step given.
         std::function<void()> withdraw;
     };
@@ -54,6 +54,13 @@ public:
 
     // Milliseconds since the animation began.
     qint64 elapsed() const;
+
+    // The time base that the clocks of this thread share, and that the times
+    // of steps given ahead are told in: the monotonic clock of
+    // MonotonicTime.h, or another source for a caller that keeps its own time
+    // (null gives the monotonic clock back). Clocks made or set going
+    // afterwards read it.
+    static void setSharedTimeSource(TimeSource source);
 
     // Reads the time from another source from now on, for a caller that keeps
     // its own time; the animation begins again at this moment, or at the
@@ -89,12 +96,13 @@ private:
     // given ahead only counts as taken.
     bool stepIfDue();
     void armForNextStep();
-    // Gives the steps whose boundaries fall from one time to another of the
-    // shared tick, now being the given time; says whether it gave them, or
-    // some of them.
-    bool giveAhead(qint64 from, qint64 until, qint64 now);
-    bool givenAhead(qint64 boundary) const { return boundary >= m_givenFrom && boundary < m_givenUntil; }
+    // Gives the steps after those given last whose boundaries come before
+    // the given time of the shared tick, now being the other given time;
+    // says whether it gave any.
+    bool giveAhead(qint64 until, qint64 now);
+    bool given(qint64 step) const { return step >= m_firstGiven && step < m_endGiven; }
 
+    // The clock's own time source, if any; the shared time base otherwise.
     TimeSource m_now;
     qint64 m_origin = 0;
     int m_stepLength = 0;
@@ -107,9 +115,9 @@ private:
     bool m_ticking = false;
     // When the next boundary passes, in the shared tick's time.
     qint64 m_due = 0;
-    // The boundaries given ahead, in the shared tick's time.
-    qint64 m_givenFrom = 0;
-    qint64 m_givenUntil = 0;
+    // The steps given ahead: from the first to the one before the end.
+    qint64 m_firstGiven = 0;
+    qint64 m_endGiven = 0;
     std::function<void()> m_onStep;
     std::function<void()> m_onHidden;
     Ahead m_ahead;

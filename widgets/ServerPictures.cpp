@@ -135,7 +135,7 @@ bool ServerPictures::canShowLater()
     return ready() && ServerTimeline::forDisplay(m_connection) != nullptr;
 }
 
-bool ServerPictures::showLater(int slot, const QImage& picture, QPoint at, qint64 inMilliseconds)
+bool ServerPictures::showLater(int slot, const QImage& picture, QPoint at, qint64 time)
 {
     ServerTimeline* timeline = ServerTimeline::forDisplay(m_connection);
     if (timeline == nullptr)
@@ -144,7 +144,7 @@ bool ServerPictures::showLater(int slot, const QImage& picture, QPoint at, qint6
     if (kept == nullptr)
         return false;
     for (const Piece& piece : piecesAt(at, *kept))
-        timeline->copyLater(inMilliseconds, kept->pixmap, m_window, piece.area, piece.place);
+        timeline->copyAt(time, kept->pixmap, m_window, piece.area, piece.place);
     return true;
 }
 

@@ -37,10 +37,10 @@ public:
     // Whether showLater() can serve now.
     bool canShowLater();
 
-    // The same, shown by the server itself once the given number of
-    // milliseconds has passed, while the program sleeps (see ServerTimeline).
+    // The same, shown by the server itself at the given time of the monotonic
+    // clock (MonotonicTime.h), while the program sleeps (see ServerTimeline).
     // Returns false, having given nothing, when it cannot.
-    bool showLater(int slot, const QImage& picture, QPoint at, qint64 inMilliseconds);
+    bool showLater(int slot, const QImage& picture, QPoint at, qint64 time);
 
     // Gives back the pictures kept in the server; the copies given for later
     // that show them come to nothing.

@@ -3,11 +3,11 @@
 #if SORTIVA_WITH_XCB_SYNC
 
 #include "platform/XcbReply.h"
+#include "widgets/MonotonicTime.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -23,12 +23,6 @@ constexpr quint8 kDepth = 24;
 // How often the server's clock is read again: a server on another machine
 // may run a little faster or slower than this one.
 constexpr qint64 kClockReadingInterval = 60'000;
-
-qint64 monotonicMilliseconds()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 xcb_sync_int64_t syncValue(qint64 value)
 {
@@ -154,17 +148,16 @@ void ServerTimeline::readServerClock()
     m_offsetReadAt = answered;
 }
 
-qint64 ServerTimeline::serverTimeIn(qint64 milliseconds)
+qint64 ServerTimeline::serverTimeAt(qint64 time)
 {
-    const qint64 now = monotonicMilliseconds();
-    if (now - m_offsetReadAt >= kClockReadingInterval)
+    if (monotonicMilliseconds() - m_offsetReadAt >= kClockReadingInterval)
         readServerClock();
-    return now + m_clockOffset + milliseconds;
+    return time + m_clockOffset;
 }
 
-void ServerTimeline::copyLater(qint64 inMilliseconds, quint32 picture, quint32 window, QRect area, QPoint place)
+void ServerTimeline::copyAt(qint64 time, quint32 picture, quint32 window, QRect area, QPoint place)
 {
-    m_copies.push_back({serverTimeIn(inMilliseconds), picture, window, area, place});
+    m_copies.push_back({serverTimeAt(time), picture, window, area, place});
     if (m_sendQueued)
         return;
     m_sendQueued = true;
@@ -231,7 +224,7 @@ ServerTimeline* ServerTimeline::forDisplay(xcb_connection_t*)
     return nullptr;
 }
 
-void ServerTimeline::copyLater(qint64, quint32, quint32, QRect, QPoint) {}
+void ServerTimeline::copyAt(qint64, quint32, quint32, QRect, QPoint) {}
 
 } // namespace widgets
 

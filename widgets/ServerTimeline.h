@@ -35,11 +35,11 @@ public:
     static ServerTimeline* forDisplay(xcb_connection_t* qtConnection);
 
     // Copies the area of the picture (a pixmap of depth 24) to the place in
-    // the window once the given number of milliseconds has passed, counted
-    // from now. The copies given while the program handles one event go to
+    // the window at the given time of the monotonic clock (MonotonicTime.h),
+    // or at once if it has passed. The copies given while the program handles one event go to
     // the server together, in the order of their times, once Qt has sent
     // what they need.
-    void copyLater(qint64 inMilliseconds, quint32 picture, quint32 window, QRect area, QPoint place);
+    void copyAt(qint64 time, quint32 picture, quint32 window, QRect area, QPoint place);
 
 private:
     struct Copy {
@@ -52,7 +52,7 @@ private:
 
     ServerTimeline(xcb_connection_t* qtConnection, xcb_connection_t* own, quint32 serverClock);
     static std::unique_ptr<ServerTimeline> connect(xcb_connection_t* qtConnection);
-    qint64 serverTimeIn(qint64 milliseconds);
+    qint64 serverTimeAt(qint64 time);
     void send();
     void readServerClock();
 

@@ -29,7 +29,7 @@ TAHMFadingLabel::TAHMFadingLabel(QWidget* parent)
     m_stepPictures.setSharedLooks(m_colours);
     layOutText();
     m_clock.setStepLength(stepLengthFor(m_fadeSpeed));
-    m_clock.setAhead({[this](qint64 steps, qint64 inMilliseconds) { return showStepAhead(steps, inMilliseconds); },
+    m_clock.setAhead({[this](qint64 steps, qint64 time) { return showStepAhead(steps, time); },
                       [this] { m_serverPictures.clear(); }});
 }
 
@@ -215,14 +215,14 @@ bool TAHMFadingLabel::showStepInServer()
     return letters != nullptr && m_serverPictures.show(step, *letters, textRect().topLeft());
 }
 
-bool TAHMFadingLabel::showStepAhead(qint64 steps, qint64 inMilliseconds)
+bool TAHMFadingLabel::showStepAhead(qint64 steps, qint64 time)
 {
     // A fade that ends stops its clock at its last step, so it steps alone.
     if (!m_fade || !m_fadeAllTheTime || !m_serverPictures.canShowLater())
         return false;
     const int step = fadeStepAfter(steps, m_colours, m_showing, true);
     const QImage* letters = lettersAt(step);
-    return letters != nullptr && m_serverPictures.showLater(step, *letters, textRect().topLeft(), inMilliseconds);
+    return letters != nullptr && m_serverPictures.showLater(step, *letters, textRect().topLeft(), time);
 }
 
 bool TAHMFadingLabel::stillFading() const

@@ -78,7 +78,7 @@ protected:
 private:
     void step();
     bool showStepInServer();
-    bool showStepAhead(qint64 steps, qint64 inMilliseconds);
+    bool showStepAhead(qint64 steps, qint64 time);
     bool stillFading() const;
     void updateTicking();
     void layOutText();

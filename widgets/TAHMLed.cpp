@@ -20,7 +20,7 @@ TAHMLed::TAHMLed(QWidget* parent)
     widgets::ReportDecoration<TAHMLed>();
     setFixedSize(kBoxSide, kBoxSide);
     m_clock.setStepLength(kDefaultInterval);
-    m_clock.setAhead({[this](qint64 intervals, qint64 inMilliseconds) { return showStepAhead(intervals, inMilliseconds); },
+    m_clock.setAhead({[this](qint64 intervals, qint64 time) { return showStepAhead(intervals, time); },
                       [this] { m_serverPictures.clear(); }});
     setAccessibleName(QStringLiteral("voyant"));
 }
@@ -125,13 +125,13 @@ void TAHMLed::showStep()
         update();
 }
 
-bool TAHMLed::showStepAhead(qint64 intervals, qint64 inMilliseconds)
+bool TAHMLed::showStepAhead(qint64 intervals, qint64 time)
 {
     if (!m_serverPictures.canShowLater())
         return false;
     const int lit = litAfter(m_ledOn, intervals) ? 1 : 0;
     const QImage* picture = serverLook(lit);
-    return picture != nullptr && m_serverPictures.showLater(lit, *picture, QPoint(0, 0), inMilliseconds);
+    return picture != nullptr && m_serverPictures.showLater(lit, *picture, QPoint(0, 0), time);
 }
 
 const QImage* TAHMLed::serverLook(int lit)

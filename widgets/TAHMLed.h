@@ -60,7 +60,7 @@ private:
     void forgetLooks();
     void drawLook(QPainter& painter, int lit) const;
     void showStep();
-    bool showStepAhead(qint64 intervals, qint64 inMilliseconds);
+    bool showStepAhead(qint64 intervals, qint64 time);
     // The look as the server shows it, the window's own colours in its
     // corners; null for a lamp on no window.
     const QImage* serverLook(int lit);

@@ -21,7 +21,7 @@ TMagicLabel::TMagicLabel(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_clock.setStepLength(kDefaultBlinkSpeed);
     m_clock.setAnimating(m_blink);
-    m_clock.setAhead({[this](qint64 phases, qint64 inMilliseconds) { return showStepAhead(phases, inMilliseconds); },
+    m_clock.setAhead({[this](qint64 phases, qint64 time) { return showStepAhead(phases, time); },
                       [this] { m_serverPictures.clear(); }});
 }
 
@@ -171,12 +171,12 @@ void TMagicLabel::showStep()
         update();
 }
 
-bool TMagicLabel::showStepAhead(qint64 phases, qint64 inMilliseconds)
+bool TMagicLabel::showStepAhead(qint64 phases, qint64 time)
 {
     if (!m_serverPictures.canShowLater())
         return false;
     const int look = blinkPhaseAfter(phases) ? 1 : 0;
-    return m_serverPictures.showLater(look, lookPicture(look), QPoint(0, 0), inMilliseconds);
+    return m_serverPictures.showLater(look, lookPicture(look), QPoint(0, 0), time);
 }
 
 void TMagicLabel::draw(QPainter& painter, int look) const

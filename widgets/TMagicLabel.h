@@ -86,7 +86,7 @@ private:
     void lookChanged();
     const QImage& lookPicture(int look);
     void showStep();
-    bool showStepAhead(qint64 phases, qint64 inMilliseconds);
+    bool showStepAhead(qint64 phases, qint64 time);
     void draw(QPainter& painter, int look) const;
     // Distances of the copies from the main text; 0 for a copy not drawn.
     int topOffset() const { return m_raisedTop ? m_raisedTopDistance : 0; }

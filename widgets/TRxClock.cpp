@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace {
 
@@ -51,12 +50,34 @@ QString TRxClock::joined(const QTime& time, const QString& separator)
 
 QString TRxClock::timeSeparator(const QLocale& locale)
 {
-    static const QRegularExpression hoursThenMinutes(QStringLiteral("[hH]+([^m]*)m"));
-    QString separator = hoursThenMinutes.match(locale.timeFormat(QLocale::ShortFormat)).captured(1);
-    // Quotes mark literal text; spaces, narrow or not, only pad it.
-    separator.remove(QLatin1Char('\''));
-    separator.removeIf([](QChar character) { return character.isSpace(); });
-    return separator.isEmpty() ? QStringLiteral(":") : separator;
+    // What the short time format puts between the hours and the minutes,
+    // quoted text read as what it quotes and spaces, narrow or not, left out.
+    // Only a punctuation mark is a separator: a letter, such as the "h" of
+    // "HH 'h' mm", is a word of the format and has no place between seconds.
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    QString between;
+    bool quoted = false;
+    bool afterHours = false;
+    for (qsizetype index = 0; index < format.size(); ++index) {
+        const QChar character = format.at(index);
+        if (character == QLatin1Char('\'')) {
+            // Two quotes in a row stand for a quote.
+            if (index + 1 < format.size() && format.at(index + 1) == character) {
+                between += character;
+                ++index;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (!quoted && (character == QLatin1Char('h') || character == QLatin1Char('H'))) {
+            afterHours = true;
+            between.clear();
+        } else if (!quoted && afterHours && character == QLatin1Char('m')) {
+            break;
+        } else if (!character.isSpace()) {
+            between += character;
+        }
+    }
+    return between.size() == 1 && between.front().isPunct() ? between : QStringLiteral(":");
 }
 
 QRect TRxClock::faceRect() const

@@ -430,19 +430,15 @@ private slots:
         QCOMPARE(left.left() + left.width(), right.left());
     }
 
-    void busyCursorGoesUpAtTheNextDispatchAndDownAtOnce()
+    void busyCursorGoesUpAndDownAtOnce()
     {
         platform::SetBusyCursor(true);
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCoreApplication::processEvents();
         QVERIFY(QApplication::overrideCursor() != nullptr);
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        platform::SetBusyCursor(false);
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-
-        // Taken back before it went up, it never goes up.
+        // Asked for twice, it goes down at the first arrow.
         platform::SetBusyCursor(true);
         platform::SetBusyCursor(false);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }

@@ -619,12 +619,14 @@ void TestWidgets::clockText_data()
     QTest::newRow("afternoon in 24 hours") << QTime(13, 0, 0) << c << "13:00:00";
     QTest::newRow("last second of the day") << QTime(23, 59, 59, 999) << c << "23:59:59";
     QTest::newRow("French") << QTime(9, 5, 7) << QLocale(QLocale::French, QLocale::France) << "09:05:07";
+    QTest::newRow("German") << QTime(9, 5, 7) << QLocale(QLocale::German, QLocale::Germany) << "09:05:07";
     // Regional settings with a separator of their own; the hours keep two
     // digits although these formats give them one.
     QTest::newRow("Finnish, a full stop") << QTime(9, 5, 7) << QLocale(QLocale::Finnish, QLocale::Finland)
                                           << "09.05.07";
+    // "HH 'h' mm": a quoted letter is a word of the format, not a separator.
     QTest::newRow("Canadian French, a quoted letter")
-        << QTime(21, 5, 7) << QLocale(QLocale::French, QLocale::Canada) << "21h05h07";
+        << QTime(21, 5, 7) << QLocale(QLocale::French, QLocale::Canada) << "21:05:07";
     QTest::newRow("American English, 12-hour format") << QTime(21, 5, 7)
                                                       << QLocale(QLocale::English, QLocale::UnitedStates)
                                                       << "21:05:07";
