@@ -85,8 +85,10 @@ public:
 private:
     // Screen readers read a window's description as it becomes active, and
     // not the texts it holds: the screen's question or message in reading
-    // order, what the screen itself adds (such as the canister it shows),
-    // then the keys of the buttons that the Tab key does not reach.
+    // order (without the captions whose form marks them spokenOnOpening
+    // false, such as the clock), what the screen itself adds (such as the
+    // canister it shows), then the keys of the buttons that the Tab key does
+    // not reach.
     QString said() const
     {
         QWidget* screen = widget();

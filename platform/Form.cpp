@@ -386,9 +386,8 @@ void Form::onClick(QAbstractButton* button, std::function<void()> handler)
 
 void Form::onChange(QCheckBox* box, std::function<void()> handler)
 {
-    if (m_boxes.empty()) {
+    if (m_boxes.empty())
         connect(&ScreenReader::instance(), &ScreenReader::runningChanged, this, &Form::followScreenReader);
-    }
     m_boxes.emplace_back(box, box->focusPolicy());
     followScreenReader(ScreenReader::instance().isRunning());
     // The description comes first: the handler moves the focus on to the
@@ -412,6 +411,8 @@ void Form::describeChoice(const QCheckBox* changed)
     // The button that confirms the choice says it, since the screens move
     // the focus on to it as soon as an answer is chosen: a screen reader
     // then speaks the new choice although the focus has left the answers.
+    if (m_choices.empty() && m_boxes.empty())
+        return;
     QStringList said;
     for (const QRadioButton* radio : m_choices) {
         if (radio->isChecked())
