@@ -2,10 +2,21 @@
 
 #include "platform/Form.h"
 
+#include <QAbstractButton>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QKeySequence>
 #include <QWindow>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -45,7 +56,18 @@ private:
     }
 };
 
-// A screen: a window, which screen readers announce as it becomes active.
+// A sentence of what a screen says: its text without the spaces that move
+// it along, ended by a stop unless it ends with its own punctuation.
+QString sentence(const QString& text)
+{
+    QString said = text.simplified();
+    if (!said.isEmpty() && !QStringLiteral(".:;,!?").contains(said.back()))
+        said += QLatin1Char('.');
+    return said;
+}
+
+// A screen: a window, which screen readers announce as it becomes active,
+// with its description: what the screen says.
 class ScreenAccessible : public ShownChildren<QAccessibleWidget> {
 public:
     explicit ScreenAccessible(QWidget* screen) : ShownChildren(screen, QAccessible::Window) {}
@@ -55,7 +77,46 @@ public:
         // Leading spaces only move the title along its bar.
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
             return widget()->windowTitle().trimmed();
+        if (kind == QAccessible::Description)
+            return said();
         return QAccessibleWidget::text(kind);
+    }
+
+private:
+    // Screen readers read a window's description as it becomes active, and
+    // not the texts it holds: the screen's question or message in reading
+    // order (without the captions whose form marks them spokenOnOpening
+    // false, such as the clock), what the screen itself adds (such as the
+    // canister it shows), then the keys of the buttons that the Tab key does
+    // not reach.
+    QString said() const
+    {
+        QWidget* screen = widget();
+        std::vector<std::pair<QPoint, QString>> captions;
+        for (QWidget* control : screen->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(screen) || control->property("spokenOnOpening") == QVariant(false))
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            if (shows(accessible) && accessible->role() == QAccessible::StaticText)
+                captions.emplace_back(control->mapTo(screen, QPoint()), accessible->text(QAccessible::Name));
+        }
+        std::stable_sort(captions.begin(), captions.end(), [](const auto& one, const auto& other) {
+            return std::pair(one.first.y(), one.first.x()) < std::pair(other.first.y(), other.first.x());
+        });
+        QStringList said;
+        for (const auto& [place, caption] : captions)
+            said << sentence(caption);
+        said << sentence(screen->accessibleDescription());
+        for (const QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            if (!key.isEmpty() && !(button->focusPolicy() & Qt::TabFocus) && button->isVisibleTo(screen)) {
+                said << QStringLiteral("Touche %1 : %2.")
+                            .arg(key.toString(QKeySequence::NativeText),
+                                 QString(button->text()).remove(QLatin1Char('&')).simplified());
+            }
+        }
+        said.removeAll(QString());
+        return said.join(QLatin1Char(' '));
     }
 };
 
@@ -86,6 +147,30 @@ void InstallScreenAccessibility()
         return true;
     }();
     Q_UNUSED(installed)
+}
+
+void SetSpokenDescription(QWidget* control, const QString& description)
+{
+    if (control->accessibleDescription() == description)
+        return;
+    control->setAccessibleDescription(description);
+    // Qt's own connection to the accessibility bus, so that the event comes
+    // from the application that holds the control.
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    if (!QAccessible::isActive() || !bus.isConnected() || accessible == nullptr)
+        return;
+    const QString objects = QStringLiteral("/org/a11y/atspi/accessible/");
+    QDBusMessage changed = QDBusMessage::createSignal(objects + QString::number(QAccessible::uniqueId(accessible)),
+                                                      QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                      QStringLiteral("PropertyChange"));
+    QDBusArgument application;
+    application.beginStructure();
+    application << bus.baseService() << QDBusObjectPath(objects + QStringLiteral("root"));
+    application.endStructure();
+    changed << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(description))
+            << QVariant::fromValue(application);
+    bus.send(changed);
 }
 
 } // namespace platform

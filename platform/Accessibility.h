@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+class QWidget;
+
 namespace platform {
 
 // Makes assistive technology read the program as a person sees it: each
@@ -7,5 +11,9 @@ namespace platform {
 // application lists only the windows that show, and a screen leaves out the
 // controls that report themselves invisible, such as decorations.
 void InstallScreenAccessibility();
+
+// Gives a control a new description and tells screen readers its text: Qt
+// tells them only that it changed, with no text that Orca could speak.
+void SetSpokenDescription(QWidget* control, const QString& description);
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/Form.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/LayoutUnits.h"
+#include "platform/ScreenReader.h"
 #include "platform/WindowImageRest.h"
 #include "platform/WindowManager.h"
 
@@ -13,6 +15,7 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -22,6 +25,17 @@
 namespace platform {
 
 namespace {
+
+// Whether a radio button's or check box's state is being set from code, as
+// the screens' handlers do, rather than by the user.
+bool g_settingFromCode = false;
+
+// A control's text as a screen reader says it: without the spaces that move
+// it along and without line breaks.
+QString spokenText(const QString& text)
+{
+    return text.simplified();
+}
 
 // The frame the window manager put round the last window whose frame was
 // known: a window about to be shown for the first time has no frame yet, and
@@ -99,6 +113,8 @@ int Form::ShowModal()
     if (owner == nullptr && Application::current() != nullptr)
         owner = Application::current()->mainForm();
     const QPointer<QWidget> previouslyActive = owner;
+    // The choices may have been cleared from code since the last visit.
+    describeChoice();
     becomeOwnedBy(owner);
     m_inModalLoop = true;
     // Qt's application modality blocks input to every other window without
@@ -367,7 +383,56 @@ void Form::onClick(QAbstractButton* button, std::function<void()> handler)
 
 void Form::onChange(QCheckBox* box, std::function<void()> handler)
 {
-    connect(box, &QCheckBox::toggled, this, [handler = std::move(handler)](bool) { RunHandler(handler); });
+    if (m_boxes.empty())
+        connect(&ScreenReader::instance(), &ScreenReader::runningChanged, this, &Form::followScreenReader);
+    m_boxes.emplace_back(box, box->focusPolicy());
+    followScreenReader(ScreenReader::instance().isRunning());
+    // The description comes first: the handler moves the focus on to the
+    // control that says it.
+    connect(box, &QCheckBox::toggled, this, [this, box, handler = std::move(handler)](bool) {
+        if (!g_settingFromCode)
+            describeChoice(box);
+        RunHandler(handler);
+    });
+}
+
+void Form::followScreenReader(bool running)
+{
+    // Boxes ticked with the mouse alone cannot be reached without one.
+    for (const auto& [box, designed] : m_boxes)
+        box->setFocusPolicy(running ? Qt::StrongFocus : designed);
+}
+
+void Form::describeChoice(const QCheckBox* changed)
+{
+    // The button that confirms the choice says it, since the screens move
+    // the focus on to it as soon as an answer is chosen: a screen reader
+    // then speaks the new choice although the focus has left the answers.
+    if (m_choices.empty() && m_boxes.empty())
+        return;
+    QStringList said;
+    for (const QRadioButton* radio : m_choices) {
+        if (radio->isChecked())
+            said << QStringLiteral("Choix : %1.").arg(spokenText(radio->text()));
+    }
+    if (!m_boxes.empty()) {
+        if (changed != nullptr) {
+            said << QStringLiteral("%1 %2.").arg(spokenText(changed->text()),
+                                                changed->isChecked() ? QStringLiteral("coché") : QStringLiteral("décoché"));
+        }
+        QStringList ticked;
+        for (const auto& [box, designed] : m_boxes) {
+            if (box->isChecked())
+                ticked << spokenText(box->text());
+        }
+        said << (ticked.isEmpty() ? QStringLiteral("Aucune case cochée.")
+                                  : QStringLiteral("Cochés : %1.").arg(ticked.join(QStringLiteral(", "))));
+    }
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->property("modalResult").toInt() != mrOk)
+            continue;
+        SetSpokenDescription(button, (QStringList(said) << spokenText(button->toolTip())).join(QLatin1Char(' ')));
+    }
 }
 
 void Form::onChecked(QRadioButton* radio, std::function<void()> handler)
@@ -375,10 +440,13 @@ void Form::onChecked(QRadioButton* radio, std::function<void()> handler)
     m_choices.push_back(radio);
     // A radio button is a tab stop only while it is checked.
     radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-    connect(radio, &QRadioButton::toggled, this, [radio, handler = std::move(handler)](bool checked) {
+    connect(radio, &QRadioButton::toggled, this, [this, radio, handler = std::move(handler)](bool checked) {
         radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-        if (checked)
-            RunHandler(handler);
+        if (!checked)
+            return;
+        if (!g_settingFromCode)
+            describeChoice();
+        RunHandler(handler);
     });
 }
 
@@ -404,6 +472,9 @@ void SetEnabled(QWidget* control, bool enabled)
 
 void SetChecked(QAbstractButton* button, bool checked)
 {
+    // Nothing is said of changes made from code: they come with the next
+    // screen or the next visit, which say what they show.
+    const QScopedValueRollback fromCode(g_settingFromCode, true);
     // Qt keeps the checked button of an exclusive group checked; the screens
     // clear theirs from code, so lift the exclusivity for that moment.
     auto* radio = qobject_cast<QRadioButton*>(button);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -82,7 +83,8 @@ protected:
     // property reaches the window before the handler runs.
     void onClick(QAbstractButton* button, std::function<void()> handler);
     // Connects a check box to its handler: it runs on every change of the
-    // box's state, by the user or by code.
+    // box's state, by the user or by code. While a screen reader runs, the
+    // box is a tab stop as well, ticked with Space.
     void onChange(QCheckBox* box, std::function<void()> handler);
     // Connects a radio button to its handler: it runs only when the button
     // becomes checked, by the user or by code.
@@ -108,6 +110,8 @@ protected:
 private:
     void becomeOwnedBy(QWidget* owner);
     bool chooseNext(int key);
+    void describeChoice(const QCheckBox* changed = nullptr);
+    void followScreenReader(bool running);
     void centreOnDisplay();
     void rememberFrame() const;
     void restoreFocus();
@@ -119,6 +123,9 @@ private:
     // The radio buttons connected to handlers, in tab order: the screen's
     // one group of choices.
     std::vector<QRadioButton*> m_choices;
+    // The check boxes connected to handlers, with the focus policy their
+    // form gives them.
+    std::vector<std::pair<QCheckBox*, Qt::FocusPolicy>> m_boxes;
     bool m_openedBefore = false;
     int m_modalResult = mrNone;
     bool m_inModalLoop = false;

@@ -664,3 +664,69 @@ record_window_events()
     E2E_BACKGROUND_PIDS+=($!)
     wait_for 30 "the screen reader to listen" grep -Fxq "listening|" "$1"
 }
+
+# Says on the accessibility bus that a screen reader runs, as a desktop does
+# when it starts one (Orca itself sets only IsEnabled).
+announce_screen_reader()
+{
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null
+}
+
+# Starts Debian's Orca on the accessibility bus, with its debug log in
+# SPOKEN_LOG, and returns once it speaks. It runs in a PID namespace of its
+# own: Orca ends every other Orca of the user that it sees, and so sees none
+# but itself, whatever runs beside the test.
+start_orca()
+{
+    SPOKEN_LOG="$E2E_TMP/orca-debug.log"
+    mkdir -p "$E2E_TMP/orca-settings"
+    : >"$SPOKEN_LOG"
+    unshare --pid --fork --mount-proc --kill-child \
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/orca_logged.py" \
+        --debug-file "$SPOKEN_LOG" --user-prefs "$E2E_TMP/orca-settings" >"$E2E_TMP/orca.out" 2>&1 &
+    E2E_BACKGROUND_PIDS+=($!)
+    SPOKEN_MARK=0
+    wait_for 40 "Orca to speak" spoken_since_mark "Screen reader on"
+    log "Orca runs"
+}
+
+# What Orca has spoken since the mark, one utterance a line, each with one
+# space between words.
+spoken() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" spoken "$SPOKEN_LOG" "$SPOKEN_MARK"; }
+
+spoken_since_mark() { spoken | grep -F -- "$1" >/dev/null; }
+
+# Sets the mark after everything Orca has spoken so far.
+mark_spoken() { SPOKEN_MARK=$(stat -c %s "$SPOKEN_LOG"); }
+
+# Waits until Orca has spoken each text, in an utterance of its own or within
+# one, since the mark; keeps what it spoke in the test's artifacts.
+# usage: expect_spoken TEXT...
+expect_spoken()
+{
+    local text
+    for text in "$@"; do
+        wait_until "$WINDOW_TIMEOUT" spoken_since_mark "$text" ||
+            fail_spoken "Orca did not say \"$text\"; it said: $(spoken | tr '\n' '|')"
+    done
+}
+
+# Fails the test, and keeps Orca's whole log in the test's artifacts.
+fail_spoken()
+{
+    cp "$SPOKEN_LOG" "$E2E_SHOTS/orca-debug.log" || true
+    fail "$@"
+}
+
+# Like wait_for, but returns false instead of failing.
+# usage: wait_until SECONDS COMMAND...
+wait_until()
+{
+    local deadline=$(( $(now_ms) + $1 * 1000 ))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}

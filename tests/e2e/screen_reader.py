@@ -7,7 +7,12 @@ usage: screen_reader.py tree PID     prints the program's tree: one line per
        screen_reader.py listen       prints "listening|" once it listens, then
                                      "event|name" for each window activated,
                                      until stopped
+       screen_reader.py spoken LOG OFFSET
+                                     prints what Orca spoke, by its debug log
+                                     from that byte on: one utterance a line,
+                                     its own line breaks made spaces
 """
+import re
 import sys
 import time
 
@@ -44,11 +49,27 @@ def listen():
     pyatspi.Registry.start()
 
 
+# An utterance in Orca's debug log: "HH:MM:SS.micro - SPEECH OUTPUT: '...'"
+# followed by the voice's settings, or by nothing; the text may hold line
+# breaks.
+UTTERANCE = re.compile(r"^[0-9:.]+ - SPEECH OUTPUT: '(.*?)' ?(?:\{[^\n]*\})?$", re.M | re.S)
+
+
+def print_spoken(log, offset):
+    with open(log, "rb") as file:
+        file.seek(offset)
+        text = file.read().decode("utf-8", "replace")
+    for utterance in UTTERANCE.finditer(text):
+        print(" ".join(utterance.group(1).split()))
+
+
 if __name__ == "__main__":
     if sys.argv[1:2] == ["tree"] and len(sys.argv) == 3:
         for window in application(int(sys.argv[2])):
             print_tree(window, 0)
     elif sys.argv[1:] == ["listen"]:
         listen()
+    elif sys.argv[1:2] == ["spoken"] and len(sys.argv) == 4:
+        print_spoken(sys.argv[2], int(sys.argv[3]))
     else:
         sys.exit(__doc__)

@@ -7,6 +7,7 @@
 #include "app/WorkingScreens.h"
 #include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"
+#include "platform/ScreenReader.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
 #include "widgets/TAHMFadingLabel.h"
@@ -17,6 +18,8 @@
 #include "widgets/TRxLabel.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -110,6 +113,9 @@ QWidget* screenNamed(const QString& name)
     }
     return nullptr;
 }
+
+// What the two outcome screens say of their quit button.
+const QString kOutcomeQuitKey = QStringLiteral("Touche Alt+Q : QUITTER LE PROGRAMME.");
 
 QString descriptionOf(QWidget* widget)
 {
@@ -253,6 +259,167 @@ private slots:
         window->hide();
     }
 
+    // While a screen reader runs, the boxes of the selection screens are tab
+    // stops between VALIDER and ANNULER, in the order they show; without
+    // one, the Tab key reaches only the buttons. VALIDER is disabled at the
+    // first visit.
+    void tabOrderFollowsScreenReader_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("screenReader");
+        QTest::addColumn<QStringList>("chain");
+        const QStringList oxidantBoxes{"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"};
+        const QStringList metalBoxes{"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
+                                     "CheckBox6", "CheckBox7", "CheckBox9", "CheckBox8", "CheckBox10"};
+        QTest::newRow("oxidant, no screen reader") << "Form7" << false << QStringList{"BitBtn2", "BitBtn2"};
+        QTest::newRow("oxidant, screen reader")
+            << "Form7" << true << QStringList{"BitBtn2"} + oxidantBoxes + QStringList{"BitBtn2"};
+        QTest::newRow("metal, no screen reader") << "Form8" << false << QStringList{"BitBtn2", "BitBtn2"};
+        QTest::newRow("metal, screen reader")
+            << "Form8" << true << QStringList{"BitBtn2"} + metalBoxes + QStringList{"BitBtn2"};
+    }
+    void tabOrderFollowsScreenReader()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, screenReader);
+        QFETCH(QStringList, chain);
+        const ScreensOpen screens;
+        QWidget* window = screenNamed(screen);
+        // The setting may change while the program runs: the screen follows
+        // it, whichever way it went before.
+        platform::ScreenReader::instance().setRunning(!screenReader);
+        tabChain(window, int(chain.size()));
+        platform::ScreenReader::instance().setRunning(screenReader);
+        QCOMPARE(tabChain(window, int(chain.size())), chain);
+        platform::ScreenReader::instance().setRunning(false);
+    }
+
+    // With a screen reader, Space on a box ticks it, and VALIDER follows as
+    // after a click: enabled, with the focus, and saying the boxes ticked.
+    void spaceTicksBoxWithScreenReader_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("oxidant") << "Form7" << "CheckBox3"
+                                 << "Ion chromate coché. Cochés : Ion chromate. Cliquez sur ce bouton pour "
+                                    "connaître la destination du déchet";
+        QTest::newRow("metal") << "Form8" << "CheckBox10"
+                               << "Un ion métallique complexé par l'EDTA ou l'EGTA coché. Cochés : Un ion "
+                                  "métallique complexé par l'EDTA ou l'EGTA. Cliquez sur ce bouton pour connaître la "
+                                  "destination du déchet";
+    }
+    void spaceTicksBoxWithScreenReader()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, box);
+        QFETCH(QString, said);
+        const ScreensOpen screens;
+        platform::ScreenReader::instance().setRunning(true);
+        QWidget* window = screenNamed(screen);
+        showActive(window);
+        auto* checkBox = window->findChild<QCheckBox*>(box);
+        auto* validate = window->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"));
+        checkBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(checkBox, Qt::Key_Space);
+        QVERIFY(checkBox->isChecked());
+        QVERIFY(validate->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), validate);
+        QCOMPARE(descriptionOf(validate), said);
+        // And unticked the same way.
+        checkBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(checkBox, Qt::Key_Space);
+        QVERIFY(!checkBox->isChecked());
+        QCOMPARE(QApplication::focusWidget(), validate);
+        QVERIFY2(descriptionOf(validate).startsWith(checkBox->text().simplified() + " décoché. Aucune case cochée."),
+                 qPrintable(descriptionOf(validate)));
+        platform::ScreenReader::instance().setRunning(false);
+        window->hide();
+    }
+
+    // Choosing an answer moves the focus on to VALIDER, which then says the
+    // answer chosen; answers cleared from code are not said, and a screen
+    // opening again says the answers it shows.
+    void validateSaysTheChoice()
+    {
+        const ScreensOpen screens;
+        QWidget* window = screenNamed(QStringLiteral("Form6"));
+        auto* validate = window->findChild<QAbstractButton*>(QStringLiteral("BitBtn3"));
+        const QString hint = QStringLiteral("Cliquer sur ce bouton pour connaître la destination du déchet");
+        QString afterChoice, afterSecondChoice;
+        Script script;
+        script.then([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); })
+            .then([&] {
+                afterChoice = descriptionOf(validate);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            })
+            .then([&] {
+                afterSecondChoice = descriptionOf(validate);
+                window->findChild<QAbstractButton*>(QStringLiteral("BitBtn2"))->click();
+            });
+        script.start();
+        static_cast<platform::Form*>(window)->ShowModal();
+        QVERIFY(script.finished());
+        QCOMPARE(afterChoice, QStringLiteral("Choix : des ions de l'argent. ") + hint);
+        QCOMPARE(afterSecondChoice, QStringLiteral("Choix : du diiode ou des ions iodure. ") + hint);
+        // ANNULER cleared the answers from code; the next opening says so.
+        QCOMPARE(descriptionOf(validate), afterSecondChoice);
+        Script reopen;
+        QString whenOpen;
+        reopen.then([&] {
+            whenOpen = descriptionOf(validate);
+            window->findChild<QAbstractButton*>(QStringLiteral("BitBtn2"))->click();
+        });
+        reopen.start();
+        static_cast<platform::Form*>(window)->ShowModal();
+        QCOMPARE(whenOpen, hint);
+    }
+
+    // A screen's description, which screen readers read as it opens: its
+    // question or message in reading order, then the keys of the buttons that
+    // the Tab key does not reach.
+    void screenSaysItsQuestion_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("main") << "Form1"
+                              << "Le déchet à collecter contient-il : au moins une des espèces toxiques de cette "
+                                 "liste : des ions de l'argent. du diiode ou des ions iodure. des ions du mercure. "
+                                 "des ions baryum. des ions fluorure. des ions cyanure. des composés de l'arsenic. "
+                                 "Touche Alt+Q : Quitter le programme.";
+        QTest::newRow("toxic species") << "Form6"
+                                       << "Veuillez sélectionner l'espèce toxique contenue dans le déchet :";
+        QTest::newRow("oxidant question")
+            << "Form11"
+            << "Le déchet à collecter contient-il : l'un des oxydants de cette liste : ions permanganate. ions "
+               "dichromate. ions chromate. ions cérium (IV). ions peroxodisulfate. ions vanadate.";
+        QTest::newRow("oxidant selection")
+            << "Form7" << "Veuillez cocher le ou les oxydants contenus dans le déchet :";
+        QTest::newRow("metal question")
+            << "Form3"
+            << "Le déchet à collecter contient-il : l'un des ions métalliques de cette liste : ion fer (II) ou (III). "
+               "ion cuivre (II). ion zinc. ion plomb. ion nickel. ion cadmium. ion étain. ion cobalt. ion antimoine. "
+               "un ion métallique complexé par l'EDTA ou l'EGTA.";
+        QTest::newRow("metal selection")
+            << "Form8" << "Veuillez cocher le ou les ions métalliques contenus dans le déchet :";
+        QTest::newRow("pH") << "Form4" << "Le pH du déchet est-il :";
+        QTest::newRow("sewer") << "Form5"
+                               << "Le déchet peut être rejeté à l'égoût. " + kOutcomeQuitKey;
+        QTest::newRow("canister, no canister shown")
+            << "Form2" << "Le déchet est à collecter dans le bidon : " + kOutcomeQuitKey;
+    }
+    void screenSaysItsQuestion()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, said);
+        const ScreensOpen screens;
+        QWidget* window = screenNamed(screen);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(descriptionOf(window), said);
+        window->hide();
+    }
+
     // The application holds the screens that show and nothing of the others.
     void applicationHoldsShownScreensOnly()
     {
@@ -299,11 +466,16 @@ private slots:
         QVERIFY(QDir::setCurrent(QStringLiteral(SORTIVA_PICTURE_DIR)));
         TForm2 screen;
         CodeBidon = code;
-        QString whileShown;
-        visitCanisterScreen(screen, {[&] { whileShown = descriptionOf(&screen); }});
+        QString whileShown, spokenWhileShown;
+        visitCanisterScreen(screen, {[&] {
+            whileShown = screen.accessibleDescription();
+            spokenWhileShown = descriptionOf(&screen);
+        }});
         QCOMPARE(whileShown, description);
+        QCOMPARE(spokenWhileShown, QStringLiteral("Le déchet est à collecter dans le bidon : %1. %2")
+                                       .arg(description, kOutcomeQuitKey));
         // The next visit may show another canister, or none.
-        QCOMPARE(descriptionOf(&screen), QString());
+        QCOMPARE(screen.accessibleDescription(), QString());
     }
 
     // No picture shown, no canister named: an unknown code, a missing file,
@@ -345,7 +517,7 @@ private slots:
                     box->button(QMessageBox::Ok)->click();
             });
         }
-        looks.emplace_back([&] { whileShown = descriptionOf(&screen); });
+        looks.emplace_back([&] { whileShown = screen.accessibleDescription(); });
         visitCanisterScreen(screen, looks);
         QCOMPARE(boxSeen, errorBox);
         QCOMPARE(whileShown, QString());
@@ -359,6 +531,30 @@ private:
         ScreensOpen(const ScreensOpen&) = delete;
         ScreensOpen& operator=(const ScreensOpen&) = delete;
     };
+
+    static void showActive(QWidget* window)
+    {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    // The controls that the Tab key reaches, one after the other, from
+    // ANNULER.
+    static QStringList tabChain(QWidget* window, int length)
+    {
+        showActive(window);
+        window->findChild<QWidget*>(QStringLiteral("BitBtn2"))->setFocus(Qt::OtherFocusReason);
+        QStringList chain;
+        for (int step = 0; step < length; ++step) {
+            QWidget* focused = window->focusWidget();
+            chain << (focused != nullptr ? focused->objectName() : QStringLiteral("<none>"));
+            if (step + 1 < length)
+                QTest::keyClick(focused != nullptr ? focused : window, Qt::Key_Tab);
+        }
+        window->hide();
+        return chain;
+    }
 
     static std::unique_ptr<QWidget> makeWidget(const QString& kind, const QString& text)
     {

@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Runs Debian's Orca for a test: its debug log written line by line, so that
+a test can wait on each utterance as it is spoken, and no speech server.
+
+usage: orca_logged.py ORCA-ARGUMENTS...   (such as --debug-file LOG)
+
+Orca writes its debug file through a buffer that it flushes only now and
+then, and at each window switch tries again to reach speech-dispatcher,
+which stalls it for up to two seconds when there is none. Here each line of
+the log is flushed as it is written and speech-dispatcher is never tried:
+Orca still logs every "SPEECH OUTPUT" it would have spoken.
+"""
+import runpy
+import sys
+
+from orca import debug
+
+
+def _flushed(println):
+    def println_and_flush(*args, **kwargs):
+        println(*args, **kwargs)
+        if debug.debugFile is not None:
+            debug.debugFile.flush()
+    return println_and_flush
+
+
+debug.println = _flushed(debug.println)
+
+try:
+    import speechd
+except ImportError:
+    pass  # Orca then has no speech server to try at all
+else:
+    class _NoSpeechServer:
+        def __init__(self, *args, **kwargs):
+            raise speechd.SSIPCommunicationError("no speech server in tests")
+
+    speechd.SSIPClient = _NoSpeechServer
+
+sys.argv = ["orca"] + sys.argv[1:]
+runpy.run_path("/usr/bin/orca", run_name="__main__")
