@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Application.h"
+#include "platform/AwayFromInput.h"
 #include "platform/LayoutUnits.h"
 #include "platform/WindowImageRest.h"
 #include "platform/WindowManager.h"
@@ -271,7 +272,7 @@ void Form::setActiveControl(QWidget* control)
 
 bool Form::takesInput() const
 {
-    if (!isVisible() || !isEnabled())
+    if (!isVisible() || !isEnabled() || InputHeld())
         return false;
     const QWidget* modal = QApplication::activeModalWidget();
     return modal == nullptr || modal == this;
