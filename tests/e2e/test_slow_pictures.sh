@@ -13,7 +13,7 @@ source "$(dirname "$0")/lib.sh"
 # The longest the program may leave the window manager's ping unanswered.
 readonly LONGEST_SILENCE_MS=500
 
-WATCH_PID="" WATCH_OUT=""
+WATCH_PID="" WATCH_OUT="" POINTER_MS=0
 
 # Starts pinging the main window, and looking at the pointer.
 start_watching()
@@ -26,19 +26,18 @@ start_watching()
 }
 
 # Stops the watcher; fails if the program once left a ping unanswered for
-# longer than LONGEST_SILENCE_MS. Prints how long the pointer showed another
-# image than at the start.
+# longer than LONGEST_SILENCE_MS. POINTER_MS is then how long the pointer
+# showed another image than at the start.
 stop_watching()
 {
     kill -TERM "$WATCH_PID"
     wait "$WATCH_PID" || fail "the watcher failed: $(cat "$WATCH_OUT")"
-    local longest pointer
+    local longest
     longest=$(sed -n 's/^longest_unanswered_ms=//p' "$WATCH_OUT")
-    pointer=$(sed -n 's/^other_pointer_ms=//p' "$WATCH_OUT")
+    POINTER_MS=$(sed -n 's/^other_pointer_ms=//p' "$WATCH_OUT")
     log "the program answered every ping within $longest ms ($(grep '^pings' "$WATCH_OUT"))"
     [ "$longest" -le "$LONGEST_SILENCE_MS" ] ||
         fail "the program left a ping of the window manager unanswered for $longest ms"
-    echo "$pointer"
 }
 
 # Waits for the error box that says the picture could not be opened, at
@@ -98,7 +97,7 @@ mkfifo "$PROGRAM_DIR/Bidon_Ag.BMP"
 start_watching
 search_species Ag
 expect_open_failure
-stop_watching >/dev/null
+stop_watching
 another_search
 
 log "a pipe fed slowly with the picture"
@@ -112,7 +111,7 @@ E2E_BACKGROUND_PIDS+=($!)
 start_watching
 search_species Hg
 expect_open_failure
-stop_watching >/dev/null
+stop_watching
 another_search
 
 log "the largest picture, with keys and a click given while it loads"
@@ -120,16 +119,20 @@ write_largest_picture "$PROGRAM_DIR/Bidon_Ba.BMP" 2080C0
 start_watching
 loading_since=$(now_ms)
 search_species Ba
-# Q would end the program, A would end the search.
-press "$CANISTER" q a
-click_control "$CANISTER" "$CANISTER_QUIT"
+# The picture loads: Q would end the program, A would end the search, and so
+# would a click on QUITTER.
+origin=($(client_origin "$CANISTER"))
+quit=($CANISTER_QUIT)
+xdotool key q a mousemove $(( origin[0] + quit[0] + quit[2] / 2 )) $(( origin[1] + quit[1] + quit[3] / 2 )) click 1
+! canister_shows 2080C0 || fail "the picture had loaded before the keys and the click were given: nothing tested"
+log "keys and a click given while the picture loads"
 wait_for "$WINDOW_TIMEOUT" "the largest picture to show" canister_shows 2080C0
 log "the largest picture showed $(( $(now_ms) - loading_since )) ms after the search began"
-pointer_ms=$(stop_watching)
+stop_watching
 program_running || fail "the keys or the click given during the load reached the canister screen"
 expect_only_visible "$MAIN_TITLE" "$TOXIC_TITLE" "$CANISTER_TITLE"
-[ "$pointer_ms" -gt 0 ] || fail "the busy pointer did not show while the largest picture loaded"
-log "the busy pointer showed for about $pointer_ms ms"
+[ "$POINTER_MS" -gt 0 ] || fail "the busy pointer did not show while the largest picture loaded"
+log "the busy pointer showed for about $POINTER_MS ms"
 another_search
 
 log "the working folder deleted and put back at the same place"

@@ -1,6 +1,8 @@
 // Watches a window of the program as the window manager does: sends it the
 // _NET_WM_PING message every 50 ms and times the answers, and looks at the
-// pointer's image through XFixes. Runs until SIGTERM, then prints:
+// pointer's image through XFixes. Prints "watching" once it has begun, then
+// "pointer other" or "pointer start" whenever the pointer's image changes;
+// at SIGTERM it ends and prints:
 //   longest_unanswered_ms=N   the longest any ping waited for its answer
 //                             (or is still waiting)
 //   pings=P answered=A
@@ -82,8 +84,9 @@ int main(int argc, char** argv)
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
     const xcb_atom_t ping = Atom(connection, "_NET_WM_PING");
-    // The answers go to the root window, to whoever listens there.
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // The answers go to the root window, to whoever listens there for
+    // structure or substructure changes (Qt sends them as the former).
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
 
@@ -98,6 +101,7 @@ int main(int argc, char** argv)
     Clock::duration longest{};
     Clock::duration otherPointer{};
     const std::size_t startPointer = PointerImage(connection);
+    std::size_t lastPointer = startPointer;
     std::printf("watching\n");
     std::fflush(stdout);
     Clock::time_point nextPing = Clock::now();
@@ -106,9 +110,15 @@ int main(int argc, char** argv)
     while (!g_stop && !xcb_connection_has_error(connection)) {
         const Clock::time_point now = Clock::now();
         if (now >= nextPing) {
-            if (PointerImage(connection) != startPointer)
+            const std::size_t pointer = PointerImage(connection);
+            if (pointer != startPointer)
                 otherPointer += now - lastLook;
             lastLook = now;
+            if (pointer != lastPointer) {
+                std::printf("pointer %s\n", pointer == startPointer ? "start" : "other");
+                std::fflush(stdout);
+                lastPointer = pointer;
+            }
 
             xcb_client_message_event_t message{};
             message.response_type = XCB_CLIENT_MESSAGE;
