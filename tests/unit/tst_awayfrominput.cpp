@@ -14,10 +14,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -30,28 +30,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent*) override { ++keys; }
-};
-
-// Holds a worker until the test lets it go, as a read stuck in the system
-// would; the test process may end with the worker still held.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-
-    void wait()
-    {
-        std::unique_lock lock(mutex);
-        opened.wait(lock, [this] { return open; });
-    }
-    void release()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            open = true;
-        }
-        opened.notify_all();
-    }
 };
 
 const QString kStalled = QStringLiteral("Erreur de lecture du flux");
@@ -127,21 +105,28 @@ private slots:
     }
 
     // Work that stops moving is given up after the stall limit and left to
-    // its thread; work that keeps moving is waited for however long it
-    // takes.
+    // its thread, here a read stuck in the system for good: the test program
+    // must still end at once. Work that keeps moving is waited for however
+    // long it takes.
     void givesUpStalledWorkOnly()
     {
-        auto gate = std::make_shared<Gate>();
+        // A pipe that nobody ever writes to, open until the process ends.
+        int stuck[2] = {-1, -1};
+        QVERIFY(::pipe(stuck) == 0);
         QElapsedTimer clock;
         clock.start();
         try {
-            platform::RunAwayFromInput([gate](platform::WorkProgress&) { gate->wait(); }, kStalled, 300ms);
+            platform::RunAwayFromInput(
+                [reader = stuck[0]](platform::WorkProgress&) {
+                    char byte = 0;
+                    [[maybe_unused]] const ssize_t got = ::read(reader, &byte, 1);
+                },
+                kStalled, 300ms);
             QFAIL("stalled work was waited for");
         } catch (const platform::PlatformError& error) {
             QCOMPARE(error.message(), kStalled);
         }
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
-        gate->release();
 
         // Shared with the worker, which would outlive this test if it were
         // wrongly given up.
