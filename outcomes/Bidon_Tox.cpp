@@ -75,8 +75,8 @@ QImage TForm2::ReadPicture(const QString& fileName)
 
     auto picture = std::make_shared<QImage>();
     platform::RunAwayFromInput(
-        [picture, fileName, folder = platform::StartFolder()](platform::WorkProgress& bytesRead) {
-            *picture = platform::LoadBitmapFile(fileName, folder, &bytesRead);
+        [picture, fileName, folder = platform::StartFolder()](platform::WorkProgress& progress) {
+            *picture = platform::LoadBitmapFile(fileName, folder, &progress);
         },
         QString::fromUtf8(platform::kStreamReadError));
     return std::move(*picture);

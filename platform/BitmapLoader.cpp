@@ -73,17 +73,27 @@ private:
 // never past the end the file had when it was opened.
 class FileBytes {
 public:
-    FileBytes(int descriptor, qint64 size, const QString& fileName, std::atomic<qint64>* bytesRead)
-        : m_descriptor(descriptor), m_size(size), m_fileName(fileName), m_bytesRead(bytesRead)
+    FileBytes(int descriptor, qint64 size, const QString& fileName, std::atomic<qint64>* progress)
+        : m_descriptor(descriptor), m_size(size), m_fileName(fileName), m_progress(progress)
     {
     }
 
     qint64 size() const { return m_size; }
 
+    // Tells a watcher that the load goes on, between reads too.
+    void advance(qint64 steps = 1)
+    {
+        if (m_progress != nullptr)
+            m_progress->fetch_add(steps, std::memory_order_relaxed);
+    }
+
     // The `count` bytes from `offset` on; the caller has checked that the
     // file holds them. Earlier ranges stay where they are.
     const uchar* span(qint64 offset, qint64 count)
     {
+        static constexpr uchar kNothing = 0;
+        if (count == 0)
+            return &kNothing;
         // Latest first: run-length data is read in order.
         for (auto range = m_ranges.rbegin(); range != m_ranges.rend(); ++range) {
             if (offset >= range->offset && offset + count <= range->offset + range->bytes.size())
@@ -122,8 +132,7 @@ private:
             if (got == 0)
                 break;
             done += got;
-            if (m_bytesRead != nullptr)
-                m_bytesRead->fetch_add(got, std::memory_order_relaxed);
+            advance(got);
         }
         if (done < needed)
             Fail(kStreamReadError);
@@ -133,7 +142,7 @@ private:
     int m_descriptor;
     qint64 m_size;
     QString m_fileName;
-    std::atomic<qint64>* m_bytesRead;
+    std::atomic<qint64>* m_progress;
     std::deque<Range> m_ranges;
 };
 
@@ -154,6 +163,13 @@ public:
     }
 
     bool empty() const { return m_size == 0; }
+
+    // Tells a watcher that decoding goes on.
+    void advance() const
+    {
+        if (m_file != nullptr)
+            m_file->advance();
+    }
 
     // The `count` bytes from `offset` on, all of them present.
     const uchar* span(qint64 offset, qint64 count) const
@@ -366,6 +382,7 @@ void DecodeUncompressed(const ByteSource& source, const BitmapHeader& header,
     };
 
     for (qint64 row = 0; row < header.height; ++row) {
+        source.advance();
         const uchar* in = pixels + row * rowBytes;
         QRgb* out = ImageRow(image, header, row);
         switch (header.bitsPerPixel) {
@@ -436,6 +453,7 @@ void DecodeRunLength(const ByteSource& source, const BitmapHeader& header,
         }
         switch (pair[1]) {
         case 0: // end of line
+            source.advance();
             x = 0;
             ++y;
             break;
@@ -491,7 +509,7 @@ QImage DecodeBitmap(QByteArrayView bytes)
     return Decode(ByteSource(bytes));
 }
 
-QImage LoadBitmapFile(const QString& fileName, const QString& folder, std::atomic<qint64>* bytesRead)
+QImage LoadBitmapFile(const QString& fileName, const QString& folder, std::atomic<qint64>* progress)
 {
     const QString path = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
     // Opening a pipe or a device could wait for a writer or a medium: the
@@ -511,7 +529,7 @@ QImage LoadBitmapFile(const QString& fileName, const QString& folder, std::atomi
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
         FailToOpen(fileName);
 
-    FileBytes bytes(descriptor, qint64(status.st_size), fileName, bytesRead);
+    FileBytes bytes(descriptor, qint64(status.st_size), fileName, progress);
     return Decode(ByteSource(bytes));
 }
 

@@ -22,8 +22,9 @@ inline constexpr char kStreamReadError[] = "Erreur de lecture du flux";
 // given folder, or exactly as given from the current directory when the
 // folder is empty. Only a regular file is read, and of it only the headers
 // and the colours and pixels they call for. A file of zero bytes is an empty
-// picture: a null image and no error. The bytes read so far are added up in
-// `bytesRead` as they come, for a watcher on another thread.
+// picture: a null image and no error. `progress` moves while the load goes
+// on, with each block read and each row decoded, for a watcher on another
+// thread.
 //
 // Every failure throws PlatformError with the text the user is shown:
 //   "Ne peut ouvrir le fichier <name>"  missing, unreadable, not a regular
@@ -42,7 +43,7 @@ inline constexpr char kStreamReadError[] = "Erreur de lecture du flux";
 // bit-field masks; bottom-up and top-down rows. The picture is opaque
 // (QImage::Format_RGB32).
 QImage LoadBitmapFile(const QString& fileName, const QString& folder = QString(),
-                      std::atomic<qint64>* bytesRead = nullptr);
+                      std::atomic<qint64>* progress = nullptr);
 
 // The same decoding on a file's bytes already in memory.
 QImage DecodeBitmap(QByteArrayView bytes);
