@@ -8,8 +8,15 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    if (const QString missing = platform::MissingDisplay(); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return 1;
+    }
+    platform::RememberStartFolder();
     platform::FontCatalogue fonts;
     platform::PrepareProcess();
     QApplication qtApplication(argc, argv);

@@ -4,11 +4,15 @@
 #include "search/CodeBidon.h"
 #include "search/QuitProgram.h"
 #include "platform/Application.h"
+#include "platform/AwayFromInput.h"
 #include "platform/BitmapLoader.h"
 #include "platform/LayoutUnits.h"
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTimer>
+
+#include <memory>
 
 TForm2* Form2 = nullptr;
 
@@ -59,9 +63,28 @@ void TForm2::FormActivate()
         DrawBidonPicture(*fileName);
 }
 
+QImage TForm2::ReadPicture(const QString& fileName)
+{
+    // A picture on a slow or stalled share is read on a worker thread. The
+    // screen has nothing left to reset, so when the reading is slow it
+    // paints its caption and buttons meanwhile.
+    QTimer slowRead;
+    slowRead.setSingleShot(true);
+    connect(&slowRead, &QTimer::timeout, this, [this] { setUpdatesEnabled(true); });
+    slowRead.start(platform::kBusyPointerDelay);
+
+    auto picture = std::make_shared<QImage>();
+    platform::RunAwayFromInput(
+        [picture, fileName, folder = platform::StartFolder()](platform::WorkProgress& progress) {
+            *picture = platform::LoadBitmapFile(fileName, folder, &progress);
+        },
+        QString::fromUtf8(platform::kStreamReadError));
+    return std::move(*picture);
+}
+
 void TForm2::DrawBidonPicture(const QString& fileName)
 {
-    QImage picture = platform::LoadBitmapFile(fileName);
+    QImage picture = ReadPicture(fileName);
     m_picturePlace = PicturePlace(platform::ScreenWidth(), layoutRatio());
     m_picture = std::move(picture);
     m_pictureFile = fileName;

@@ -46,6 +46,7 @@ protected:
 private:
     void BitBtn1Click();
     void BitBtn3Click();
+    QImage ReadPicture(const QString& fileName);
 
     Ui::TForm2 ui;
     QImage m_picture;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QScreen>
@@ -23,6 +24,7 @@ namespace {
 
 Application* g_application = nullptr;
 QString g_title;
+QString g_startFolder;
 
 bool g_busy = false;
 
@@ -55,6 +57,36 @@ void PrepareProcess()
     // the heap, where the program's size creeps up over a day of searches.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+}
+
+QString MissingDisplay()
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return {};
+    // Platforms that draw without a display server: a test's offscreen
+    // one, the frame buffer, a VNC server of Qt's own...
+    static const QStringList withoutDisplay = {
+        QStringLiteral("offscreen"), QStringLiteral("minimal"), QStringLiteral("minimalegl"),
+        QStringLiteral("linuxfb"), QStringLiteral("eglfs"), QStringLiteral("vnc"),
+        QStringLiteral("vkkhrdisplay"),
+    };
+    // A list of platforms to try, each with its options after a colon.
+    for (const QString& platform : qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'))) {
+        if (withoutDisplay.contains(platform.section(QLatin1Char(':'), 0, 0).trimmed()))
+            return {};
+    }
+    return QStringLiteral("Sortiva : aucun affichage, ni DISPLAY ni WAYLAND_DISPLAY n'est défini"
+                          " / Sortiva: no display, neither DISPLAY nor WAYLAND_DISPLAY is set");
+}
+
+void RememberStartFolder()
+{
+    g_startFolder = QDir::currentPath();
+}
+
+QString StartFolder()
+{
+    return g_startFolder;
 }
 
 Application::Application(QApplication& qt)

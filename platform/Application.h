@@ -18,6 +18,18 @@ namespace platform {
 // memory back, for a program that stays open all day.
 void PrepareProcess();
 
+// What is missing for the program to show its windows, as one line in French
+// and English for the terminal; empty when nothing is. Asked before the
+// QApplication exists, which would otherwise abort the process.
+QString MissingDisplay();
+
+// Remembers the folder the program was started in by its path, so that a
+// folder deleted and put back at the same place is found again.
+void RememberStartFolder();
+// That folder; empty when not remembered, and then the current directory
+// counts.
+QString StartFolder();
+
 // How long the pointer rests on a control before its hint shows, and
 // before the next one shows while a hint is still up (milliseconds).
 inline constexpr int kHintDelay = 500;

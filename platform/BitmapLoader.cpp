@@ -8,15 +8,20 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
 constexpr char kInvalidBitmap[] = "Image bitmap incorrecte";
-constexpr char kStreamReadError[] = "Erreur de lecture du flux";
 constexpr char kTooLarge[] = "Image bitmap trop grande";
 constexpr char kBadDimensions[] = "Dimensions d'image bitmap incorrectes";
 constexpr char kUnsupported[] = "Format d'image bitmap non pris en charge";
@@ -42,24 +47,137 @@ enum Compression : quint32 { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 // The most bytes an accepted picture can take in a file: 32 bits for each of
 // the largest number of pixels, plus room for headers and a colour table.
-// Reading stops there, so that a huge file or an endless device cannot
-// exhaust memory.
+// Nothing past it is ever read, so that a huge file cannot exhaust memory.
 constexpr qint64 kMaxFileBytes = 4 * kMaxBitmapPixels + 1024 * 1024;
 
-// A file's bytes, read only through bounds-checked accessors. Reaching past
-// the end means the file stops short of what its headers promise.
+// A file opened for reading, closed with this object.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~FileDescriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// A picture file read as the decoder asks for its bytes: the headers first,
+// then the colour table and the pixels they call for, each range once, and
+// never past the end the file had when it was opened.
+class FileBytes {
+public:
+    FileBytes(int descriptor, qint64 size, const QString& fileName, std::atomic<qint64>* progress)
+        : m_descriptor(descriptor), m_size(size), m_fileName(fileName), m_progress(progress)
+    {
+    }
+
+    qint64 size() const { return m_size; }
+
+    // Tells a watcher that the load goes on, between reads too.
+    void advance(qint64 steps = 1)
+    {
+        if (m_progress != nullptr)
+            m_progress->fetch_add(steps, std::memory_order_relaxed);
+    }
+
+    // The `count` bytes from `offset` on; the caller has checked that the
+    // file holds them. Earlier ranges stay where they are.
+    const uchar* span(qint64 offset, qint64 count)
+    {
+        static constexpr uchar kNothing = 0;
+        if (count == 0)
+            return &kNothing;
+        // Latest first: run-length data is read in order.
+        for (auto range = m_ranges.rbegin(); range != m_ranges.rend(); ++range) {
+            if (offset >= range->offset && offset + count <= range->offset + range->bytes.size())
+                return reinterpret_cast<const uchar*>(range->bytes.constData()) + (offset - range->offset);
+        }
+        // Small reads, such as the headers' fields or run-length pairs, take
+        // a block at once rather than one system call each.
+        constexpr qint64 kBlockBytes = 64 * 1024;
+        const qint64 length = std::min(std::max(count, kBlockBytes), m_size - offset);
+        QByteArray bytes(length, Qt::Uninitialized);
+        bytes.truncate(readAt(bytes.data(), offset, count, length));
+        return reinterpret_cast<const uchar*>(m_ranges.emplace_back(Range{offset, std::move(bytes)}).bytes.constData());
+    }
+
+private:
+    struct Range {
+        qint64 offset;
+        QByteArray bytes;
+    };
+
+    // Reads up to `length` bytes from `offset` on and tells how many came;
+    // the first `needed` of them must come, or the file was cut while it was
+    // read.
+    qint64 readAt(char* target, qint64 offset, qint64 needed, qint64 length)
+    {
+        // Reads of at most this size let a watcher see a long read go on.
+        constexpr qint64 kReadBytes = 1024 * 1024;
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t got = ::pread(m_descriptor, target + done,
+                                        std::size_t(std::min(kReadBytes, length - done)), offset + done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                FailToOpen(m_fileName);
+            if (got == 0)
+                break;
+            done += got;
+            advance(got);
+        }
+        if (done < needed)
+            Fail(kStreamReadError);
+        return done;
+    }
+
+    int m_descriptor;
+    qint64 m_size;
+    QString m_fileName;
+    std::atomic<qint64>* m_progress;
+    std::deque<Range> m_ranges;
+};
+
+// A picture's bytes, in memory or in a file, read only through
+// bounds-checked accessors. Reaching past the end means the file stops short
+// of what its headers promise.
 class ByteSource {
 public:
-    ByteSource(QByteArrayView bytes, const char* endOfDataMessage)
-        : m_bytes(bytes), m_endOfDataMessage(endOfDataMessage)
+    explicit ByteSource(QByteArrayView bytes) : m_bytes(bytes), m_size(bytes.size()) {}
+    explicit ByteSource(FileBytes& file)
+        : m_file(&file),
+          m_size(std::min(file.size(), kMaxFileBytes)),
+          // A file longer than any accepted picture can be is only read in
+          // part; headers that ask for more than that part make the picture
+          // too big.
+          m_endOfDataMessage(file.size() > kMaxFileBytes ? kTooLarge : kStreamReadError)
     {
+    }
+
+    bool empty() const { return m_size == 0; }
+
+    // Tells a watcher that decoding goes on.
+    void advance() const
+    {
+        if (m_file != nullptr)
+            m_file->advance();
     }
 
     // The `count` bytes from `offset` on, all of them present.
     const uchar* span(qint64 offset, qint64 count) const
     {
-        if (offset < 0 || count < 0 || offset > m_bytes.size() - count)
+        if (offset < 0 || count < 0 || offset > m_size - count)
             Fail(m_endOfDataMessage);
+        if (m_file != nullptr)
+            return m_file->span(offset, count);
         return reinterpret_cast<const uchar*>(m_bytes.data()) + offset;
     }
 
@@ -69,7 +187,9 @@ public:
 
 private:
     QByteArrayView m_bytes;
-    const char* m_endOfDataMessage;
+    FileBytes* m_file = nullptr;
+    qint64 m_size;
+    const char* m_endOfDataMessage = kStreamReadError;
 };
 
 // One colour channel of a 16- or 32-bit pixel, widened to 8 bits.
@@ -262,6 +382,7 @@ void DecodeUncompressed(const ByteSource& source, const BitmapHeader& header,
     };
 
     for (qint64 row = 0; row < header.height; ++row) {
+        source.advance();
         const uchar* in = pixels + row * rowBytes;
         QRgb* out = ImageRow(image, header, row);
         switch (header.bitsPerPixel) {
@@ -332,6 +453,7 @@ void DecodeRunLength(const ByteSource& source, const BitmapHeader& header,
         }
         switch (pair[1]) {
         case 0: // end of line
+            source.advance();
             x = 0;
             ++y;
             break;
@@ -363,11 +485,10 @@ void DecodeRunLength(const ByteSource& source, const BitmapHeader& header,
     }
 }
 
-QImage Decode(QByteArrayView bytes, const char* endOfDataMessage)
+QImage Decode(const ByteSource& source)
 {
-    if (bytes.isEmpty())
+    if (source.empty())
         return {};
-    const ByteSource source(bytes, endOfDataMessage);
     const BitmapHeader header = ReadHeader(source);
     const std::vector<QRgb> colours = ReadColourTable(source, header);
 
@@ -381,49 +502,35 @@ QImage Decode(QByteArrayView bytes, const char* endOfDataMessage)
     return image;
 }
 
-// Reads up to `limit` bytes; `cut` tells whether the file holds more.
-QByteArray ReadAtMost(QFile& file, const QString& fileName, qint64 limit, bool& cut)
-{
-    constexpr qint64 kChunkBytes = 1024 * 1024;
-    QByteArray bytes;
-    if (!file.isSequential())
-        bytes.reserve(std::min(file.size(), limit + 1));
-    for (;;) {
-        const qint64 before = bytes.size();
-        const qint64 wanted = std::min(kChunkBytes, limit + 1 - before);
-        if (wanted <= 0)
-            break;
-        bytes.resize(before + wanted);
-        const qint64 got = file.read(bytes.data() + before, wanted);
-        if (got < 0)
-            FailToOpen(fileName);
-        bytes.resize(before + got);
-        if (got == 0)
-            break;
-    }
-    cut = bytes.size() > limit;
-    if (cut)
-        bytes.truncate(limit);
-    return bytes;
-}
-
 } // namespace
 
 QImage DecodeBitmap(QByteArrayView bytes)
 {
-    return Decode(bytes, kStreamReadError);
+    return Decode(ByteSource(bytes));
 }
 
-QImage LoadBitmapFile(const QString& fileName)
+QImage LoadBitmapFile(const QString& fileName, const QString& folder, std::atomic<qint64>* progress)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const QString path = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+    // Opening a pipe or a device could wait for a writer or a medium: the
+    // name is opened without waiting, and only a regular file is read.
+    int descriptor = -1;
+    do
+        descriptor = ::open(QFile::encodeName(path).constData(),
+                            O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
         FailToOpen(fileName);
-    bool cut = false;
-    const QByteArray bytes = ReadAtMost(file, fileName, kMaxFileBytes, cut);
-    // A file longer than any accepted picture can be is only read in part;
-    // if its headers ask for more than that part, the picture is too big.
-    return Decode(bytes, cut ? kTooLarge : kStreamReadError);
+    const FileDescriptor file(descriptor);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        FailToOpen(fileName);
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        FailToOpen(fileName);
+
+    FileBytes bytes(descriptor, qint64(status.st_size), fileName, progress);
+    return Decode(ByteSource(bytes));
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace platform {
 
 // The largest picture the loader accepts. Far beyond any canister picture,
@@ -13,12 +15,20 @@ namespace platform {
 inline constexpr qint64 kMaxBitmapSide = 16384;
 inline constexpr qint64 kMaxBitmapPixels = qint64(64) * 1024 * 1024;
 
-// Reads a Windows bitmap file (BMP), opened read-only by its name exactly as
-// given, so a relative name is looked up from the current directory. A file
-// of zero bytes is an empty picture: a null image and no error.
+// The message of a file that ends before its picture does.
+inline constexpr char kStreamReadError[] = "Erreur de lecture du flux";
+
+// Reads a Windows bitmap file (BMP), opened read-only by its name in the
+// given folder, or exactly as given from the current directory when the
+// folder is empty. Only a regular file is read, and of it only the headers
+// and the colours and pixels they call for. A file of zero bytes is an empty
+// picture: a null image and no error. `progress` moves while the load goes
+// on, with each block read and each row decoded, for a watcher on another
+// thread.
 //
 // Every failure throws PlatformError with the text the user is shown:
-//   "Ne peut ouvrir le fichier <name>"  missing, unreadable, a directory...
+//   "Ne peut ouvrir le fichier <name>"  missing, unreadable, not a regular
+//                                       file (a directory, a pipe, a device)
 //   "Image bitmap incorrecte"           no "BM" signature, or planes != 1
 //   "Erreur de lecture du flux"         the file ends before its headers,
 //                                       colour table or pixel data end
@@ -32,7 +42,8 @@ inline constexpr qint64 kMaxBitmapPixels = qint64(64) * 1024 * 1024;
 // 1, 4, 8, 16, 24 and 32 bits per pixel; uncompressed, RLE8, RLE4 and
 // bit-field masks; bottom-up and top-down rows. The picture is opaque
 // (QImage::Format_RGB32).
-QImage LoadBitmapFile(const QString& fileName);
+QImage LoadBitmapFile(const QString& fileName, const QString& folder = QString(),
+                      std::atomic<qint64>* progress = nullptr);
 
 // The same decoding on a file's bytes already in memory.
 QImage DecodeBitmap(QByteArrayView bytes);

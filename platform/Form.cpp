@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
+#include "platform/AwayFromInput.h"
 #include "platform/LayoutUnits.h"
 #include "platform/ScreenReader.h"
 #include "platform/WindowImageRest.h"
@@ -284,7 +285,7 @@ void Form::setActiveControl(QWidget* control)
 
 bool Form::takesInput() const
 {
-    if (!isVisible() || !isEnabled())
+    if (!isVisible() || !isEnabled() || InputHeld())
         return false;
     const QWidget* modal = QApplication::activeModalWidget();
     return modal == nullptr || modal == this;

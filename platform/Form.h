@@ -60,8 +60,9 @@ public:
 
     bool isInModalLoop() const { return m_inModalLoop; }
 
-    // Whether mouse and keyboard input reach this window now: it is visible
-    // and no modal screen or error box stands above it.
+    // Whether mouse and keyboard input reach this window now: it is visible,
+    // no modal screen or error box stands above it and no wait holds input
+    // back.
     bool takesInput() const;
 
     // The ratio by which the layout was scaled for this display (1 at the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AwayFromInput.h"
 #include "platform/Form.h"
 
 #include <QApplication>
@@ -31,7 +32,8 @@ public:
     bool finished() const { return m_steps.empty() && m_running == 0; }
 
 private:
-    // A person acts on a screen that has the keys. A click in the
+    // A person acts on a screen that has the keys, once it takes input
+    // again after a wait such as a picture's loading. A click in the
     // milliseconds before the window system hands them back to the main
     // window, which no person makes, can leave Qt's record of the active
     // window stale on X11.
@@ -51,7 +53,7 @@ private:
 
     void runWhenReady()
     {
-        if (!topWindowActive() && m_waited.elapsed() < 2000) {
+        if (platform::InputHeld() || (!topWindowActive() && m_waited.elapsed() < 2000)) {
             QTimer::singleShot(2, [this] { runWhenReady(); });
             return;
         }

@@ -7,10 +7,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,10 +64,43 @@ LoadResult Attempt(Load&& load)
     }
 }
 
+// Loads a file on a thread of its own and waits for it at most `limit`: a
+// load that blocks fails the test rather than hanging it. `release` then
+// unblocks it, so that its thread can be joined.
+LoadResult AttemptWithin(std::chrono::milliseconds limit, const QString& fileName,
+                         const std::function<void()>& release, bool& inTime)
+{
+    std::packaged_task<LoadResult()> load(
+        [fileName] { return Attempt([&] { return platform::LoadBitmapFile(fileName); }); });
+    std::future<LoadResult> result = load.get_future();
+    std::thread loader(std::move(load));
+    inTime = result.wait_for(limit) == std::future_status::ready;
+    if (!inTime && release)
+        release();
+    loader.join();
+    return result.get();
+}
+
+// The bytes this process has read from files and devices so far.
+std::optional<qint64> BytesReadByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+enum class Special { Pipe, Device, Socket };
+
 } // namespace
 
 Q_DECLARE_METATYPE(ExpectedPixel)
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Special)
 
 class BitmapLoaderTest : public QObject {
     Q_OBJECT
@@ -70,6 +114,10 @@ private slots:
     void agreesWithQtReader_data();
     void agreesWithQtReader();
     void refusesUnreadableFile();
+    void refusesWhatIsNotARegularFile_data();
+    void refusesWhatIsNotARegularFile();
+    void readsOnlyWhatTheHeadersCallFor_data();
+    void readsOnlyWhatTheHeadersCallFor();
     void survivesDamagedBytes_data();
     void survivesDamagedBytes();
 
@@ -430,6 +478,106 @@ void BitmapLoaderTest::refusesUnreadableFile()
 
     const LoadResult result = Attempt([&] { return platform::LoadBitmapFile(name); });
     QCOMPARE(result.error, QStringLiteral("Ne peut ouvrir le fichier Bidon_Hg.BMP"));
+}
+
+void BitmapLoaderTest::refusesWhatIsNotARegularFile_data()
+{
+    QTest::addColumn<Special>("special");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("pipe with no writer") << Special::Pipe << QString();
+    QTest::newRow("link to /dev/zero") << Special::Device << QStringLiteral("/dev/zero");
+    QTest::newRow("link to /dev/urandom") << Special::Device << QStringLiteral("/dev/urandom");
+    QTest::newRow("local socket") << Special::Socket << QString();
+}
+
+// What is not a regular file is refused at once with the open-failure
+// message: a pipe would block until a writer came, a device would be read
+// without end.
+void BitmapLoaderTest::refusesWhatIsNotARegularFile()
+{
+    QFETCH(Special, special);
+    QFETCH(QString, target);
+    const QString name = QStringLiteral("Bidon_Ag.BMP");
+    const QByteArray path = QFile::encodeName(QDir::current().absoluteFilePath(name));
+    int socketDescriptor = -1;
+    const auto closeSocket = qScopeGuard([&] {
+        if (socketDescriptor >= 0)
+            ::close(socketDescriptor);
+    });
+    switch (special) {
+    case Special::Pipe:
+        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+        break;
+    case Special::Device:
+        QVERIFY(QFile::link(target, name));
+        break;
+    case Special::Socket: {
+        socketDescriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (std::size_t(path.size()) >= sizeof(address.sun_path))
+            QSKIP("the test folder's path is too long for a socket");
+        std::copy(path.begin(), path.end(), address.sun_path);
+        QVERIFY(::bind(socketDescriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+        QVERIFY(::listen(socketDescriptor, 1) == 0);
+        break;
+    }
+    }
+
+    // A writer that comes and goes lets a blocked open go on.
+    const auto release = [&] {
+        if (special != Special::Pipe)
+            return;
+        const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    };
+    bool inTime = false;
+    const LoadResult result = AttemptWithin(std::chrono::seconds(2), name, release, inTime);
+    QVERIFY2(inTime, "the load blocked");
+    QCOMPARE(result.error, QStringLiteral("Ne peut ouvrir le fichier Bidon_Ag.BMP"));
+}
+
+void BitmapLoaderTest::readsOnlyWhatTheHeadersCallFor_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a canister picture at the start of 4 GiB")
+        << QStringLiteral(SORTIVA_PICTURE_DIR "/Bidon_Ag.BMP") << QString();
+    QTest::newRow("4 GiB of zeros") << QString() << kIncorrect;
+}
+
+// A file that is mostly not picture costs what its picture costs: the
+// headers are read first, then only the bytes they call for. Both files are
+// sparse, so that they take no room on the disk.
+void BitmapLoaderTest::readsOnlyWhatTheHeadersCallFor()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, error);
+    QByteArray content;
+    if (!start.isEmpty()) {
+        QFile picture(start);
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        content = picture.readAll();
+    }
+    const QString name = QStringLiteral("Bidon_Ag.BMP");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    QVERIFY(file.resize(qint64(4) * 1024 * 1024 * 1024));
+    file.close();
+
+    const std::optional<qint64> before = BytesReadByProcess();
+    if (!before)
+        QSKIP("the system does not count this process's reads");
+    const LoadResult result = Attempt([&] { return platform::LoadBitmapFile(name); });
+    const qint64 read = BytesReadByProcess().value_or(0) - *before;
+
+    QCOMPARE(result.error, error);
+    if (error.isEmpty())
+        QCOMPARE(result.image, platform::DecodeBitmap(content));
+    QVERIFY2(read <= content.size() + 256 * 1024,
+             qPrintable(QStringLiteral("%1 bytes read for a picture of %2").arg(read).arg(content.size())));
 }
 
 void BitmapLoaderTest::survivesDamagedBytes_data()

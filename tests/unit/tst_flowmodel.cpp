@@ -4,6 +4,7 @@
 // and the shortest sequence of actions found that still shows it.
 
 #include "app/WorkingScreens.h"
+#include "platform/AwayFromInput.h"
 #include "platform/Application.h"
 #include "search/CodeBidon.h"
 #include "tests/support/FlowModel.h"
@@ -205,8 +206,9 @@ private:
 
     bool settled() const
     {
-        // A screen waiting to be activated runs a loop of its own.
-        if (QThread::currentThread()->loopLevel() != m_baseLoopLevel)
+        // A screen waiting to be activated runs a loop of its own, and one
+        // loading its picture holds input back.
+        if (QThread::currentThread()->loopLevel() != m_baseLoopLevel || platform::InputHeld())
             return false;
         QWidget* modal = QApplication::activeModalWidget();
         if (const auto* screen = qobject_cast<platform::Form*>(modal);

@@ -4,6 +4,7 @@
 #include "outcomes/Bidon_Tox.h"
 #include "outcomes/Egout.h"
 #include "platform/Application.h"
+#include "platform/AwayFromInput.h"
 #include "search/CodeBidon.h"
 #include "widgets/TAHMFadingLabel.h"
 #include "widgets/TAHMLed.h"
@@ -182,7 +183,8 @@ private:
             schedule();
             return;
         }
-        if (!topWindow()->isActiveWindow() && m_waited.elapsed() < 2000) {
+        // A screen that holds input back, loading its picture, is not ready.
+        if (platform::InputHeld() || (!topWindow()->isActiveWindow() && m_waited.elapsed() < 2000)) {
             QTimer::singleShot(2, [this] { runWhenReady(); });
             return;
         }
