@@ -41,10 +41,11 @@ if installed; then
 fi
 purge=true
 
-# The test's sources: debian/tests and the end-to-end helpers they source.
+# The sources as git knows them, without the build folders that autopkgtest
+# would otherwise copy.
 sources=$scratch/sortiva
 mkdir -p "$sources"
-(cd "$SORTIVA_SOURCE_DIR" && git ls-files -z --cached --others --exclude-standard -- debian tests/e2e |
+(cd "$SORTIVA_SOURCE_DIR" && git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$sources"
 
 # apt waits for another installation on this machine to end.

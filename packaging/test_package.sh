@@ -41,6 +41,12 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 
+# Whether two charts are the same, but for the time a PDF file was made at:
+# the package draws its own.
+same_chart() {
+    cmp -s <(LC_ALL=C sed '/^\/CreationDate /d' "$1") <(LC_ALL=C sed '/^\/CreationDate /d' "$2")
+}
+
 # Checks an installed tree under <root>, whose files were installed for
 # <prefix>: every file in its place and the desktop entry starting the
 # program in the installed pictures folder. The package's manual pages end
@@ -65,7 +71,7 @@ check_tree() {
     [ -x "$root$prefix/bin/sortiva-poster" ] || fail "$prefix/bin/sortiva-poster is not installed"
     [ -s "$share/man/man1/sortiva-poster.1$manual_suffix" ] || fail "the poster command's man page is not installed"
     for chart in sortiva-poster.pdf sortiva-decision.png sortiva-decision.txt; do
-        cmp -s "$share/doc/sortiva/$chart" "$build/chart/$chart" || fail "the chart $chart is not installed as built"
+        same_chart "$share/doc/sortiva/$chart" "$build/chart/$chart" || fail "the chart $chart is not installed as built"
     done
 
     local entry=$share/applications/$desktop_id.desktop
@@ -90,16 +96,38 @@ check_tree() {
     fi
 }
 
-# Stack protector, fortified functions, read-only relocations, immediate
-# binding, position-independent code and control-flow protection.
+# Position-independent code, stack protector, read-only relocations and
+# immediate binding, read from the programs by hardening-check. Its test of
+# fortified functions only passes on a program that calls one of glibc's
+# checking functions, which the compiler calls where it knows the size of
+# the object written to and not that of the write; Sortiva's code has no
+# such call, so that test fails whatever the flags (hardening-check's manual
+# tells of these false alarms), and the compile lines are checked instead.
+# Control-flow protection: Debian 12's start files lack its mark.
 check_hardening() {
     local what=$1
     shift
-    hardening-check "$@" || fail "$what: not hardened"
+    hardening-check --nofortify --nocfprotection "$@" || fail "$what: not hardened"
+}
+
+# Checks that every compile line of a log compiles with fortified functions
+# and optimisation, which glibc's fortification needs.
+# usage: check_fortified WHAT COMPILE LINES FILE
+check_fortified() {
+    local what=$1 lines=$2
+    if [ ! -s "$lines" ]; then
+        fail "$what: no compile line found"
+    elif grep -v -e '-D_FORTIFY_SOURCE=2' "$lines" | grep -q .; then
+        fail "$what: compiled without -D_FORTIFY_SOURCE=2: $(grep -v -e '-D_FORTIFY_SOURCE=2' "$lines" | head -n1)"
+    elif grep -v -e ' -O[123s]' "$lines" | grep -q .; then
+        fail "$what: compiled without optimisation: $(grep -v -e ' -O[123s]' "$lines" | head -n1)"
+    fi
 }
 
 IFS=: read -ra built_programs <<<"$SORTIVA_BUILT_PROGRAMS"
 check_hardening "the build's programs" "${built_programs[@]}"
+grep '"command"' "$build/compile_commands.json" >"$scratch/build-compiles"
+check_fortified "the build" "$scratch/build-compiles"
 
 # A plain install into a prefix of our own.
 prefix=$scratch/prefix
@@ -170,6 +198,8 @@ mkdir -p "$root"
 dpkg-deb -x "$deb" "$root"
 check_tree "$root" /usr .gz
 check_hardening "the package's programs" "$root/usr/bin/sortiva" "$root/usr/bin/sortiva-poster"
+grep -E '(^| && )/usr/bin/c\+\+ .* -o [^ ]+\.o -c ' "$scratch/build.log" >"$scratch/package-compiles"
+check_fortified "the package" "$scratch/package-compiles"
 [ -s "$root/usr/share/doc/sortiva/copyright" ] || fail "the package holds no copyright file"
 [ -s "$root/usr/share/doc/sortiva/changelog.gz" ] || fail "the package holds no changelog"
 grep -qx 'Files: /usr/share/doc/sortiva/sortiva-poster.pdf' "$root"/usr/share/doc-base/* 2>/dev/null ||
