@@ -29,7 +29,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-for tool in git dpkg-buildpackage dpkg-deb lintian hardening-check desktop-file-validate appstreamcli; do
+for tool in git dpkg-buildpackage dpkg-deb lintian hardening-check pdfinfo pdftotext desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/setup test installs it)" >&2; exit 1; }
 done
 
@@ -41,10 +41,17 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 
-# Whether two charts are the same, but for the time a PDF file was made at:
-# the package draws its own.
+# Whether two charts are the same. A PDF file is read for its pages and text:
+# Qt writes the time it was made into it, and names its font subsets in an
+# order of its own, which varies between the package's build and ours.
 same_chart() {
-    cmp -s <(LC_ALL=C sed '/^\/CreationDate /d' "$1") <(LC_ALL=C sed '/^\/CreationDate /d' "$2")
+    case $1 in
+        *.pdf) cmp -s <(pdf_content "$1") <(pdf_content "$2") ;;
+        *) cmp -s "$1" "$2" ;;
+    esac
+}
+pdf_content() {
+    pdfinfo "$1" | grep -e '^Pages:' -e '^Page size:' && pdftotext -layout "$1" -
 }
 
 # Checks an installed tree under <root>, whose files were installed for
