@@ -36,7 +36,7 @@ readonly START_TIMEOUT=40 WINDOW_TIMEOUT=10
 # program, as a desktop session does.
 PROGRAM_PLATFORM=xcb
 
-XVFB_PID="" OPENBOX_PID="" PROGRAM_PID="" MAIN_WINDOW="" PROGRAM_DIR="" PROGRAM_STARTED_MS=0
+XVFB_PID="" OPENBOX_PID="" PROGRAM_PID="" MAIN_WINDOW="" PROGRAM_DIR="" PROGRAM_LOG="" PROGRAM_STARTED_MS=0
 E2E_BACKGROUND_PIDS=()
 E2E_RUN_COUNT=0
 
@@ -74,9 +74,9 @@ e2e_cleanup()
     for pid in "$PROGRAM_PID" "${E2E_BACKGROUND_PIDS[@]}" "$OPENBOX_PID" "$XVFB_PID"; do
         [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
     done
-    if [ "$status" -ne 0 ] && [ -n "$PROGRAM_DIR" ] && [ -s "$PROGRAM_DIR.log" ]; then
+    if [ "$status" -ne 0 ] && [ -n "$PROGRAM_LOG" ] && [ -s "$PROGRAM_LOG" ]; then
         log "the program's output:"
-        sed 's/^/    /' "$PROGRAM_DIR.log" >&2
+        sed 's/^/    /' "$PROGRAM_LOG" >&2
     fi
     rm -rf "$E2E_TMP"
     [ "$status" -eq 0 ] && log "PASS" || log "screenshots in $E2E_SHOTS"
@@ -155,19 +155,25 @@ window_manager_running()
 # --- The program -------------------------------------------------------------
 
 # Starts the program in a fresh working folder that holds copies of the
-# canister pictures, at FONT_DPI: at the design's density every screen has
-# the design's pixel layout.
+# canister pictures, or with E2E_START_FOLDER set in that folder as it is,
+# at FONT_DPI: at the design's density every screen has the design's pixel
+# layout.
 start_program()
 {
     E2E_RUN_COUNT=$(( E2E_RUN_COUNT + 1 ))
-    PROGRAM_DIR="$E2E_TMP/run$E2E_RUN_COUNT"
-    mkdir -p "$PROGRAM_DIR"
-    cp "$SORTIVA_PICTURE_DIR"/Bidon_*.BMP "$PROGRAM_DIR"/
+    PROGRAM_LOG="$E2E_TMP/run$E2E_RUN_COUNT.log"
+    if [ -n "${E2E_START_FOLDER:-}" ]; then
+        PROGRAM_DIR=$E2E_START_FOLDER
+    else
+        PROGRAM_DIR="$E2E_TMP/run$E2E_RUN_COUNT"
+        mkdir -p "$PROGRAM_DIR"
+        cp "$SORTIVA_PICTURE_DIR"/Bidon_*.BMP "$PROGRAM_DIR"/
+    fi
     park_pointer
     PROGRAM_STARTED_MS=$(now_ms)
     ( cd "$PROGRAM_DIR" &&
       exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_QPA_PLATFORM \
-          ${PROGRAM_PLATFORM:+QT_QPA_PLATFORM=$PROGRAM_PLATFORM} QT_FONT_DPI="$FONT_DPI" "$SORTIVA_BIN" ) >"$PROGRAM_DIR.log" 2>&1 &
+          ${PROGRAM_PLATFORM:+QT_QPA_PLATFORM=$PROGRAM_PLATFORM} QT_FONT_DPI="$FONT_DPI" "$SORTIVA_BIN" ) >"$PROGRAM_LOG" 2>&1 &
     PROGRAM_PID=$!
     log "run $E2E_RUN_COUNT: started the program (pid $PROGRAM_PID)"
 }
