@@ -109,6 +109,8 @@ private:
     void becomeOwnedBy(QWidget* owner);
     bool chooseNext(int key);
     void centreOnDisplay();
+    void prepareShowing();
+    void returnToPlace();
     void rememberFrame() const;
     void restoreFocus();
     void waitUntilActive();
@@ -119,6 +121,8 @@ private:
     // The radio buttons connected to handlers, in tab order: the screen's
     // one group of choices.
     std::vector<QRadioButton*> m_choices;
+    // Where the client area was when the screen last hid.
+    QPoint m_place;
     bool m_openedBefore = false;
     int m_modalResult = mrNone;
     bool m_inModalLoop = false;
