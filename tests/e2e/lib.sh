@@ -525,6 +525,53 @@ another_search()
     back_to_main_screen "$title"
 }
 
+# Waits for the credits screen, the first window the program shows, and
+# checks that it showed centred by its outer size, in its place at once:
+# nothing moved it once it was up. Prints its id.
+expect_credits_centred()
+{
+    local credits="" first_place
+    local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 ))
+    until credits=$(xdotool search --onlyvisible --name "$CREDITS_TITLE_PATTERN" 2>/dev/null | head -n1) && [ -n "$credits" ]; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
+        sleep 0.02
+    done
+    first_place=$(client_origin "$credits")
+    wait_for "$WINDOW_TIMEOUT" "the credits screen's frame" has_frame "$credits"
+    expect_centred "$credits"
+    [ "$(client_origin "$credits")" = "$first_place" ] ||
+        fail "the credits screen showed at ($first_place) and then moved to ($(client_origin "$credits"))"
+    echo "$credits"
+}
+
+# Opens the canister screen for mercury with its picture gone, from the
+# main screen: the error box shows, owned by the canister screen, as the
+# canister screen by the species screen and that by the main screen.
+# ERROR_BOX and CANISTER are then their ids.
+open_error_box()
+{
+    rm "$PROGRAM_DIR/Bidon_Hg.BMP"
+    press "$MAIN_WINDOW" o
+    local toxic
+    toxic=$(find_window "$TOXIC_TITLE")
+    expect_owned_by "$toxic" "$MAIN_WINDOW"
+    click_mark "$toxic" "${TOXIC_SPECIES[2]}"
+    press "$toxic" Return
+    ERROR_BOX=$(find_window "$ERROR_BOX_TITLE")
+    CANISTER=$(find_window "$CANISTER_TITLE")
+    expect_owned_by "$ERROR_BOX" "$CANISTER"
+}
+
+# Closes the error box with Enter, then the canister screen with Enter on
+# AUTRE RECHERCHE, and waits for the main screen.
+close_error_box()
+{
+    press "$ERROR_BOX" Return
+    wait_gone "$ERROR_BOX_TITLE"
+    press "$CANISTER" Return
+    back_to_main_screen "$CANISTER_TITLE"
+}
+
 # --- Screenshots and pixels ----------------------------------------------------
 
 # Grabs the whole display, or with --window one window's client area, as

@@ -52,17 +52,7 @@ expect_shown_centred()
 }
 
 log "the credits screen, the first one shown"
-credits=""
-deadline=$(( $(now_ms) + START_TIMEOUT * 1000 ))
-until credits=$(xdotool search --onlyvisible --name "$CREDITS_TITLE_PATTERN" 2>/dev/null | head -n1) && [ -n "$credits" ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
-    sleep 0.02
-done
-first_place=$(client_origin "$credits")
-wait_for "$WINDOW_TIMEOUT" "the credits screen's frame" has_frame "$credits"
-[ "$(client_origin "$credits")" = "$first_place" ] ||
-    fail "the credits screen showed at ($first_place) and then moved to ($(client_origin "$credits"))"
-expect_centred "$credits"
+expect_credits_centred >/dev/null
 shot credits
 
 MAIN_WINDOW=$(find_window "$MAIN_TITLE" "$START_TIMEOUT")
@@ -133,21 +123,10 @@ for showing in 2 3; do
 done
 
 log "the error box owned by the screen it reports on"
-rm "$PROGRAM_DIR/Bidon_Hg.BMP"
-press "$MAIN_WINDOW" o
-toxic=$(find_window "$TOXIC_TITLE")
-expect_owned_by "$toxic" "$MAIN_WINDOW"
-click_mark "$toxic" "${TOXIC_SPECIES[2]}"
-press "$toxic" Return
-error_box=$(find_window "$ERROR_BOX_TITLE")
-canister=$(find_window "$CANISTER_TITLE")
-expect_owned_by "$error_box" "$canister"
+open_error_box
 [ "$(taskbar_windows)" = "$(( MAIN_WINDOW ))" ] ||
     fail "with the error box up, the taskbar lists other windows than the main window: $(taskbar_windows | tr '\n' ' ')"
-press "$error_box" Return
-wait_gone "$ERROR_BOX_TITLE"
-press "$canister" Return
-back_to_main_screen "$CANISTER_TITLE"
+close_error_box
 
 if [ "$manager" = mutter-wayland ]; then
     # Mutter takes its window keys from its own seat, not from the test
