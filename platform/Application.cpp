@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/ClassicStyle.h"
+#include "platform/WindowChain.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -99,6 +100,7 @@ Application::Application(QApplication& qt)
     qt.setStyle(new ClassicStyle);
     qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));
     InstallScreenAccessibility();
+    KeepWindowsTogether(qt);
 }
 
 Application::~Application()

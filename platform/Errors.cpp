@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/WindowManager.h"
 
 #include <QMessageBox>
 
@@ -21,6 +22,7 @@ void ShowErrorBox(const QString& message)
                     ErrorBoxText(message), QMessageBox::Ok, InputWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);
+    PrepareMapping(box, false);
     box.exec();
 }
 

@@ -314,11 +314,39 @@ void Form::finishLayout()
 
 void Form::setVisible(bool visible)
 {
-    if (visible && !m_shownBefore) {
-        m_shownBefore = true;
-        centreOnDisplay();
+    if (visible && !isVisible()) {
+        if (!m_shownBefore) {
+            m_shownBefore = true;
+            centreOnDisplay();
+        } else {
+            returnToPlace();
+        }
+        prepareShowing();
+    } else if (!visible && isVisible()) {
+        m_place = geometry().topLeft();
     }
     QWidget::setVisible(visible);
+}
+
+void Form::returnToPlace()
+{
+    // Some window managers leave a window they let go of where its frame
+    // was, a title bar higher, and would frame it there at its next showing.
+    if (geometry().topLeft() != m_place)
+        setGeometry(QRect(m_place, size()));
+}
+
+void Form::prepareShowing()
+{
+    // Taskbars name a window's button by its icon name where it has one,
+    // else by its title: the application's title names the program's button
+    // and the title bars keep the screens' own titles. A screen opened over
+    // another has no button of its own; a screen minimised with its chain
+    // opens again restored.
+    if (const QString name = ApplicationTitle(); !name.isEmpty() && windowIconText() != name)
+        setWindowIconText(name);
+    create();
+    PrepareMapping(*this, windowHandle()->transientParent() == nullptr);
 }
 
 void Form::showPrepared()

@@ -114,6 +114,8 @@ private:
     void describeChoice(const QCheckBox* changed = nullptr);
     void followScreenReader(bool running);
     void centreOnDisplay();
+    void prepareShowing();
+    void returnToPlace();
     void rememberFrame() const;
     void restoreFocus();
     void waitUntilActive();
@@ -127,6 +129,8 @@ private:
     // The check boxes connected to handlers, with the focus policy their
     // form gives them.
     std::vector<std::pair<QCheckBox*, Qt::FocusPolicy>> m_boxes;
+    // Where the client area was when the screen last hid.
+    QPoint m_place;
     bool m_openedBefore = false;
     int m_modalResult = mrNone;
     bool m_inModalLoop = false;

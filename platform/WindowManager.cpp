@@ -128,6 +128,51 @@ std::optional<QMargins> awaitAnswer(const FrameRequest& sent)
 
 } // namespace
 
+void PrepareMapping(QWidget& window, bool ownTaskbarButton)
+{
+    xcb_connection_t* connection = qtConnection();
+    if (connection == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto [state, skipTaskbar, skipPager] =
+        atoms<3>(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    // Qt adds its own states, such as modal, when it maps the window.
+    const std::array<xcb_atom_t, 2> skip{skipTaskbar, skipPager};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        ownTaskbarButton ? 0 : static_cast<quint32>(skip.size()), skip.data());
+
+    // WM_HINTS: flags, input, initial state, then six fields kept as they are.
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
+    std::array<quint32, 9> hints{};
+    if (reply != nullptr && reply->format == 32) {
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        std::copy_n(values, std::min<std::size_t>(hints.size(), std::size_t(xcb_get_property_value_length(reply.get()) / 4)),
+                    hints.begin());
+    }
+    constexpr quint32 stateHint = 1U << 1U;
+    constexpr quint32 normalState = 1;
+    hints[0] |= stateHint;
+    hints[2] = normalState;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        static_cast<quint32>(hints.size()), hints.data());
+}
+
+bool IsMinimised(const QWidget& window)
+{
+    xcb_connection_t* connection = qtConnection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
+        return window.isMinimized();
+    const auto [wmState] = atoms<1>(connection, {"WM_STATE"});
+    const auto reply = owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.internalWinId()), wmState, wmState, 0, 2),
+        nullptr));
+    constexpr quint32 iconic = 3;
+    return reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4
+        && *static_cast<const quint32*>(xcb_get_property_value(reply.get())) == iconic;
+}
+
 void SendQueuedRequests()
 {
     if (xcb_connection_t* connection = qtConnection())
@@ -154,6 +199,13 @@ std::optional<QMargins> awaitAnswer(const FrameRequest&)
 }
 
 } // namespace
+
+void PrepareMapping(QWidget&, bool) {}
+
+bool IsMinimised(const QWidget& window)
+{
+    return window.isMinimized();
+}
 
 void SendQueuedRequests() {}
 

@@ -22,6 +22,19 @@ std::optional<QMargins> AskFrameExtents(QWidget& window);
 // native window. Later calls send nothing.
 void RequestFrameExtents(QWidget& window);
 
+// Readies a window that is not mapped for its next mapping: shown, not
+// minimised, and for a screen opened over another, which the program's one
+// taskbar button stands for, left out of taskbars and pagers. Some managers
+// leave their own states on a window they let go of, "hidden" among them,
+// and Qt leaves a window it minimised marked to map minimised: the window
+// would come back minimised. Nothing when the display is not X11.
+void PrepareMapping(QWidget& window, bool ownTaskbarButton);
+
+// Whether the window manager has the window minimised now (ICCCM WM_STATE
+// Iconic), asked of the display: Qt's word on it may be an old one, still in
+// its queue. Without X11, Qt's word.
+bool IsMinimised(const QWidget& window);
+
 // Sends the display the requests Qt has queued, such as a window's mapping,
 // so that the window manager works on them while the program goes on.
 void SendQueuedRequests();

@@ -15,7 +15,7 @@ shopt -s inherit_errexit
 
 source "$(dirname "${BASH_SOURCE[0]}")/screens.sh"
 
-E2E_TEST=$(basename "$0" .sh)
+E2E_TEST=${E2E_TEST_NAME:-$(basename "$0" .sh)}
 E2E_STARTED_MS=$(date +%s%3N)
 E2E_SHOTS="$SORTIVA_ARTIFACTS/$E2E_TEST"
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/sortiva-e2e.XXXXXX")
@@ -36,7 +36,7 @@ readonly START_TIMEOUT=40 WINDOW_TIMEOUT=10
 # program, as a desktop session does.
 PROGRAM_PLATFORM=xcb
 
-XVFB_PID="" OPENBOX_PID="" PROGRAM_PID="" MAIN_WINDOW="" PROGRAM_DIR="" PROGRAM_LOG="" PROGRAM_STARTED_MS=0
+XVFB_PID="" WINDOW_MANAGER_PID="" WINDOW_MANAGER_LOG="" E2E_SESSION_BUS="" PROGRAM_PID="" MAIN_WINDOW="" PROGRAM_DIR="" PROGRAM_LOG="" PROGRAM_STARTED_MS=0
 E2E_BACKGROUND_PIDS=()
 E2E_RUN_COUNT=0
 
@@ -68,10 +68,10 @@ e2e_cleanup()
         log "the program had ended with exit code $code"
         PROGRAM_PID=""
     fi
-    for pid in "$PROGRAM_PID" "${E2E_BACKGROUND_PIDS[@]}" "$OPENBOX_PID" "$XVFB_PID"; do
+    for pid in "$PROGRAM_PID" "$WINDOW_MANAGER_PID" "${E2E_BACKGROUND_PIDS[@]}" "$XVFB_PID"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     done
-    for pid in "$PROGRAM_PID" "${E2E_BACKGROUND_PIDS[@]}" "$OPENBOX_PID" "$XVFB_PID"; do
+    for pid in "$PROGRAM_PID" "$WINDOW_MANAGER_PID" "${E2E_BACKGROUND_PIDS[@]}" "$XVFB_PID"; do
         [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
     done
     if [ "$status" -ne 0 ] && [ -n "$PROGRAM_LOG" ] && [ -s "$PROGRAM_LOG" ]; then
@@ -98,11 +98,29 @@ wait_for()
     done
 }
 
+# Whether a command succeeds within the given seconds, polling: for a state
+# that the program does not control, such as a window manager's choice.
+# usage: wait_until SECONDS COMMAND...
+wait_until()
+{
+    local deadline=$(( $(now_ms) + $1 * 1000 ))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
 # --- The X server and the window manager ------------------------------------
 
+# The window manager start_display runs: one of the names that
+# start_window_manager knows. The desktops' own managers need a D-Bus session,
+# which start_display then gives them.
+WINDOW_MANAGER=${E2E_WINDOW_MANAGER:-openbox}
+
 # Starts an X server on a display number of its own choosing, so that tests
-# run side by side never collide, and openbox on it. Without -noreset the
-# server resets whenever its last client leaves, and drops a client that
+# run side by side never collide, and WINDOW_MANAGER on it. Without -noreset
+# the server resets whenever its last client leaves, and drops a client that
 # connects meanwhile: openbox, started while xprop polls, then found no display.
 start_display()
 {
@@ -112,16 +130,59 @@ start_display()
     XVFB_PID=$!
     wait_for 20 "the X server to start" grep -q '^[0-9]' "$ready"
     export DISPLAY=":$(head -n1 "$ready")"
+    use_own_settings
+    start_window_manager "$WINDOW_MANAGER"
+    log "display $DISPLAY ready, managed by $WINDOW_MANAGER"
+}
 
-    # openbox's own defaults (close on Alt+F4, click to focus), not a user's.
+# The managers' own defaults (close on Alt+F4, click to focus), not a
+# user's: settings, caches and the home folder that some managers write to
+# are the test's own.
+use_own_settings()
+{
     export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache"
-    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime" XDG_DATA_HOME="$E2E_TMP/data"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$E2E_TMP/home"
     chmod 700 "$XDG_RUNTIME_DIR"
-    openbox >"$E2E_TMP/openbox.log" 2>&1 &
-    OPENBOX_PID=$!
-    wait_for 20 "openbox to manage the display" window_manager_running
-    log "display $DISPLAY ready"
+}
+
+# Starts a window manager on DISPLAY and waits until it manages the display;
+# one that cannot start ends the test with its reason.
+# usage: start_window_manager NAME
+start_window_manager()
+{
+    local command
+    case $1 in
+        openbox) command=(openbox) ;;
+        xfwm4) command=(xfwm4 --compositor=off) ;;
+        mutter-x11) command=(mutter --x11 --replace) ;;
+        kwin-x11) command=(kwin_x11 --replace) ;;
+        metacity) command=(metacity --replace) ;;
+        marco) command=(marco --replace) ;;
+        icewm) command=(icewm) ;;
+        fluxbox) command=(fluxbox) ;;
+        *) fail "no window manager named \"$1\"" ;;
+    esac
+    command -v "${command[0]}" >/dev/null || fail "window manager \"$1\": ${command[0]} is not installed (tools/setup test)"
+    [ "$1" = openbox ] || start_session_bus
+    WINDOW_MANAGER_LOG="$E2E_TMP/$1.log"
+    HOME="$E2E_TMP/home" "${command[@]}" >"$WINDOW_MANAGER_LOG" 2>&1 &
+    WINDOW_MANAGER_PID=$!
+    wait_for 30 "$1 to manage the display" window_manager_running
+}
+
+# Starts a D-Bus session bus of the test's own, once, as a desktop session
+# has one.
+start_session_bus()
+{
+    [ -z "${E2E_SESSION_BUS:-}" ] || return 0
+    local address="$E2E_TMP/session-bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" >"$E2E_TMP/dbus.log" 2>&1 &
+    E2E_BACKGROUND_PIDS+=($!)
+    wait_for 20 "the session bus to start" grep -q . "$address"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address")
+    E2E_SESSION_BUS=$DBUS_SESSION_BUS_ADDRESS
 }
 
 # Starts a Wayland compositor of the test's own: weston with its X server
@@ -143,12 +204,40 @@ start_wayland()
     log "weston on $WAYLAND_DISPLAY, its X server on $DISPLAY"
 }
 
-# True once openbox manages the display; ends the test with openbox's own
-# words if it has ended before that.
+# Starts mutter as a headless Wayland compositor, as GNOME runs it, with the
+# X server it starts for X clients (Xwayland) once the first one connects;
+# DISPLAY, XAUTHORITY and WAYLAND_DISPLAY then name them.
+start_mutter_wayland()
+{
+    use_own_settings
+    start_session_bus
+    local socket="sortiva-$$"
+    WINDOW_MANAGER_LOG="$E2E_TMP/mutter-wayland.log"
+    HOME="$E2E_TMP/home" mutter --wayland --headless --wayland-display="$socket" \
+        --virtual-monitor "${SCREEN_WIDTH}x${SCREEN_HEIGHT}" >"$WINDOW_MANAGER_LOG" 2>&1 &
+    WINDOW_MANAGER_PID=$!
+    wait_for 30 "mutter's X server" mutter_x_server_named
+    export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland
+    DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$WINDOW_MANAGER_LOG" | head -n1)
+    XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n1)
+    export DISPLAY XAUTHORITY
+    wait_for 30 "mutter to manage its X server" window_manager_running
+    log "mutter on $WAYLAND_DISPLAY, its X server on $DISPLAY"
+}
+
+mutter_x_server_named()
+{
+    grep -q 'Using public X11 display' "$WINDOW_MANAGER_LOG" && return 0
+    kill -0 "$WINDOW_MANAGER_PID" 2>/dev/null || fail "mutter ended: $(cat "$WINDOW_MANAGER_LOG")"
+    return 1
+}
+
+# True once the window manager manages the display; ends the test with its
+# own words if it has ended before that.
 window_manager_running()
 {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$OPENBOX_PID" 2>/dev/null || fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
+    kill -0 "$WINDOW_MANAGER_PID" 2>/dev/null || fail "the window manager ended: $(cat "$WINDOW_MANAGER_LOG")"
     return 1
 }
 
@@ -250,10 +339,12 @@ visible_windows()
 {
     local window
     for window in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*'); do
-        xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$window"
+        window_viewable "$window" && echo "$window"
     done
     return 0
 }
+
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # The titles of the windows that show on the display, bottom to top.
 visible_titles()
@@ -443,6 +534,53 @@ another_search()
     back_to_main_screen "$title"
 }
 
+# Waits for the credits screen, the first window the program shows, and
+# checks that it showed centred by its outer size, in its place at once:
+# nothing moved it once it was up. Prints its id.
+expect_credits_centred()
+{
+    local credits="" first_place
+    local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 ))
+    until credits=$(xdotool search --onlyvisible --name "$CREDITS_TITLE_PATTERN" 2>/dev/null | head -n1) && [ -n "$credits" ]; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
+        sleep 0.02
+    done
+    first_place=$(client_origin "$credits")
+    wait_for "$WINDOW_TIMEOUT" "the credits screen's frame" has_frame "$credits"
+    expect_centred "$credits"
+    [ "$(client_origin "$credits")" = "$first_place" ] ||
+        fail "the credits screen showed at ($first_place) and then moved to ($(client_origin "$credits"))"
+    echo "$credits"
+}
+
+# Opens the canister screen for mercury with its picture gone, from the
+# main screen: the error box shows, owned by the canister screen, as the
+# canister screen by the species screen and that by the main screen.
+# ERROR_BOX and CANISTER are then their ids.
+open_error_box()
+{
+    rm "$PROGRAM_DIR/Bidon_Hg.BMP"
+    press "$MAIN_WINDOW" o
+    local toxic
+    toxic=$(find_window "$TOXIC_TITLE")
+    expect_owned_by "$toxic" "$MAIN_WINDOW"
+    click_mark "$toxic" "${TOXIC_SPECIES[2]}"
+    press "$toxic" Return
+    ERROR_BOX=$(find_window "$ERROR_BOX_TITLE")
+    CANISTER=$(find_window "$CANISTER_TITLE")
+    expect_owned_by "$ERROR_BOX" "$CANISTER"
+}
+
+# Closes the error box with Enter, then the canister screen with Enter on
+# AUTRE RECHERCHE, and waits for the main screen.
+close_error_box()
+{
+    press "$ERROR_BOX" Return
+    wait_gone "$ERROR_BOX_TITLE"
+    press "$CANISTER" Return
+    back_to_main_screen "$CANISTER_TITLE"
+}
+
 # --- Screenshots and pixels ----------------------------------------------------
 
 # Grabs the whole display, or with --window one window's client area, as
@@ -626,6 +764,25 @@ expect_unowned()
         fail "window \"$(xdotool getwindowname "$1")\" is no ordinary window: $(xprop -id "$1" _NET_WM_WINDOW_TYPE)"
 }
 
+# The state the window manager gives a window (WM_STATE): Normal, Iconic,
+# or nothing once it is withdrawn.
+window_state()
+{
+    xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'
+}
+
+is_iconic() { [ "$(window_state "$1")" = Iconic ]; }
+
+# The windows a taskbar gives a button of their own, as decimal ids: the
+# managed windows (_NET_CLIENT_LIST) not marked to skip the taskbar.
+taskbar_windows()
+{
+    local window
+    for window in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+        xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR || echo $(( window ))
+    done
+}
+
 # The topmost window that shows on the display.
 top_window() { visible_windows | tail -n1; }
 
@@ -636,12 +793,7 @@ top_window() { visible_windows | tail -n1; }
 # afterwards shows its windows there to screen_reader.py.
 start_accessibility_bus()
 {
-    local address="$E2E_TMP/session-bus"
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" >"$E2E_TMP/dbus.log" 2>&1 &
-    E2E_BACKGROUND_PIDS+=($!)
-    wait_for 20 "the session bus to start" grep -q . "$address"
-    export DBUS_SESSION_BUS_ADDRESS
-    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address")
+    start_session_bus
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
     E2E_BACKGROUND_PIDS+=($!)
     wait_for 20 "the accessibility bus to start" accessibility_bus_ready

@@ -17,18 +17,7 @@ start_display
 start_program
 
 log "the credits screen, the first one shown"
-credits=""
-deadline=$(( $(now_ms) + START_TIMEOUT * 1000 ))
-until credits=$(xdotool search --onlyvisible --name "$CREDITS_TITLE_PATTERN" 2>/dev/null | head -n1) && [ -n "$credits" ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
-    sleep 0.02
-done
-first_place=$(client_origin "$credits")
-wait_for "$WINDOW_TIMEOUT" "the credits screen's frame" has_frame "$credits"
-expect_centred "$credits"
-# It showed in its place at once: nothing moved it once it was up.
-[ "$(client_origin "$credits")" = "$first_place" ] ||
-    fail "the credits screen showed at ($first_place) and then moved to ($(client_origin "$credits"))"
+expect_credits_centred >/dev/null
 screenshot credits >/dev/null
 
 MAIN_WINDOW=$(find_window "$MAIN_TITLE" "$START_TIMEOUT")
@@ -81,20 +70,8 @@ expect_only_visible "$MAIN_TITLE"
 wait_active "$MAIN_WINDOW"
 
 log "the error box owned by the screen it reports on"
-rm "$PROGRAM_DIR/Bidon_Hg.BMP"
-press "$MAIN_WINDOW" o
-toxic=$(find_window "$TOXIC_TITLE")
-expect_owned_by "$toxic" "$MAIN_WINDOW"
-click_mark "$toxic" "${TOXIC_SPECIES[2]}"
-press "$toxic" Return
-error_box=$(find_window "$ERROR_BOX_TITLE")
-canister=$(find_window "$CANISTER_TITLE")
-expect_owned_by "$error_box" "$canister"
-press "$error_box" Return
-wait_gone "$ERROR_BOX_TITLE"
-press "$canister" Return
-wait_gone "$CANISTER_TITLE"
-wait_active "$MAIN_WINDOW"
+open_error_box
+close_error_box
 
 close_window "$MAIN_WINDOW"
 expect_exit_code 0
