@@ -38,11 +38,6 @@ QString spokenText(const QString& text)
     return text.simplified();
 }
 
-// The frame the window manager put round the last window whose frame was
-// known: a window about to be shown for the first time has no frame yet, and
-// is centred by its outer size.
-QMargins g_knownFrame;
-
 // Gives a control the font height and colour its form asks for, through the
 // design properties "fontPixels" and "fontColor".
 void applyDesignSettings(QWidget* control, double ratio)
@@ -205,11 +200,8 @@ void Form::waitUntilActive()
 
 bool Form::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        rememberFrame();
-        if (m_activationWait != nullptr)
-            m_activationWait->quit();
-    }
+    if (event->type() == QEvent::WindowActivate && m_activationWait != nullptr)
+        m_activationWait->quit();
     return QWidget::event(event);
 }
 
@@ -247,15 +239,6 @@ bool Form::chooseNext(int key)
     choice->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     choice->click();
     return true;
-}
-
-void Form::rememberFrame() const
-{
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (outer != inner)
-        g_knownFrame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 void Form::Close()
@@ -315,15 +298,20 @@ void Form::finishLayout()
 void Form::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
+        bool frameKnown = true;
         if (!m_shownBefore) {
             m_shownBefore = true;
-            centreOnDisplay();
+            frameKnown = centreOnDisplay();
         } else {
             returnToPlace();
         }
         prepareShowing();
+        if (!frameKnown) {
+            MapAboutCentre(*this, [this] { QWidget::setVisible(true); });
+            return;
+        }
     } else if (!visible && isVisible()) {
-        m_place = geometry().topLeft();
+        m_place = ClientOrigin(*this);
     }
     QWidget::setVisible(visible);
 }
@@ -332,8 +320,11 @@ void Form::returnToPlace()
 {
     // Some window managers leave a window they let go of where its frame
     // was, a title bar higher, and would frame it there at its next showing.
+    // A manager that framed the window about its centre lets go of it where
+    // its centre asked to be, and may not tell Qt.
     if (geometry().topLeft() != m_place)
         setGeometry(QRect(m_place, size()));
+    MoveUnmapped(*this, m_place);
 }
 
 void Form::prepareShowing()
@@ -355,18 +346,21 @@ void Form::showPrepared()
     m_windowImage->prepare();
 }
 
-void Form::centreOnDisplay()
+bool Form::centreOnDisplay()
 {
     // The frame is asked of the window manager before the window maps, so
-    // that the window appears in its place at once; a manager that does not
-    // say gets the frame of the windows it framed before.
+    // that the window appears in its place at once. A manager that does not
+    // say is asked to centre the frame about the client area, which is then
+    // centred by its own size.
     create();
-    const QMargins frame = AskFrameExtents(*this).value_or(g_knownFrame);
+    const std::optional<QMargins> answer = AskFrameExtents(*this);
+    const QMargins frame = answer.value_or(QMargins());
     const QRect display = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = size().grownBy(frame);
     // The window's own position is its client area's, inside the frame.
     move(display.left() + std::max(0, (display.width() - outer.width()) / 2) + frame.left(),
          display.top() + std::max(0, (display.height() - outer.height()) / 2) + frame.top());
+    return answer.has_value();
 }
 
 void Form::closeEvent(QCloseEvent* event)

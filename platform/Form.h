@@ -113,10 +113,11 @@ private:
     bool chooseNext(int key);
     void describeChoice(const QCheckBox* changed = nullptr);
     void followScreenReader(bool running);
-    void centreOnDisplay();
+    // Places the window for its first showing; false when the window
+    // manager did not say what frame it will add.
+    bool centreOnDisplay();
     void prepareShowing();
     void returnToPlace();
-    void rememberFrame() const;
     void restoreFocus();
     void waitUntilActive();
 

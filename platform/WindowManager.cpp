@@ -3,6 +3,7 @@
 #include "platform/XcbReply.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <utility>
@@ -158,6 +159,61 @@ void PrepareMapping(QWidget& window, bool ownTaskbarButton)
                         static_cast<quint32>(hints.size()), hints.data());
 }
 
+void MapAboutCentre(QWidget& window, const std::function<void()>& show)
+{
+    xcb_connection_t* connection = qtConnection();
+    if (connection == nullptr) {
+        show();
+        return;
+    }
+    xcb_grab_server(connection);
+    const auto release = qScopeGuard([connection] {
+        xcb_ungrab_server(connection);
+        xcb_flush(connection);
+    });
+    show();
+    // WM_NORMAL_HINTS: flags, then sixteen fields kept as they are, then the
+    // gravity.
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto reply = owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr));
+    std::array<quint32, 18> hints{};
+    if (reply != nullptr && reply->format == 32) {
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        std::copy_n(values, std::min<std::size_t>(hints.size(), std::size_t(xcb_get_property_value_length(reply.get()) / 4)),
+                    hints.begin());
+    }
+    constexpr quint32 gravityHint = 1U << 9U;
+    constexpr quint32 centreGravity = 5;
+    hints[0] |= gravityHint;
+    hints[17] = centreGravity;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        static_cast<quint32>(hints.size()), hints.data());
+}
+
+QPoint ClientOrigin(const QWidget& window)
+{
+    xcb_connection_t* connection = qtConnection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
+        return window.geometry().topLeft();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto reply = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window.internalWinId()), root, 0, 0),
+        nullptr));
+    return reply != nullptr ? QPoint(reply->dst_x, reply->dst_y) : window.geometry().topLeft();
+}
+
+void MoveUnmapped(QWidget& window, QPoint clientOrigin)
+{
+    xcb_connection_t* connection = qtConnection();
+    if (connection == nullptr)
+        return;
+    const std::array<quint32, 2> place{static_cast<quint32>(clientOrigin.x()), static_cast<quint32>(clientOrigin.y())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
+}
+
 bool IsMinimised(const QWidget& window)
 {
     xcb_connection_t* connection = qtConnection();
@@ -199,6 +255,18 @@ std::optional<QMargins> awaitAnswer(const FrameRequest&)
 }
 
 } // namespace
+
+void MapAboutCentre(QWidget&, const std::function<void()>& show)
+{
+    show();
+}
+
+QPoint ClientOrigin(const QWidget& window)
+{
+    return window.geometry().topLeft();
+}
+
+void MoveUnmapped(QWidget&, QPoint) {}
 
 void PrepareMapping(QWidget&, bool) {}
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -21,6 +23,25 @@ std::optional<QMargins> AskFrameExtents(QWidget& window);
 // AskFrameExtents finds the answer there. On X11 this makes the window's
 // native window. Later calls send nothing.
 void RequestFrameExtents(QWidget& window);
+
+// Maps a window through show, asking the window manager to put the centre
+// of the window's frame where the centre of its client area is (ICCCM centre
+// gravity): a window placed centred by its client size then shows centred by
+// its outer size, for a manager that does not say what frame it will add.
+// The server is held for the program meanwhile, so that the manager reads
+// the request together with the mapping: Qt writes its own gravity as it
+// maps. Without X11, show alone.
+void MapAboutCentre(QWidget& window, const std::function<void()>& show);
+
+// Where the window's client area is on the display now, asked of the
+// display: Qt's word on it is what the window manager last said, and not
+// every manager says where it put a window. Without X11, Qt's word.
+QPoint ClientOrigin(const QWidget& window);
+
+// Puts a window that is not mapped at a place on the display, whatever Qt
+// believes its place to be: a manager that lets go of a window may leave it
+// elsewhere without a word. Nothing when the display is not X11.
+void MoveUnmapped(QWidget& window, QPoint clientOrigin);
 
 // Readies a window that is not mapped for its next mapping: shown, not
 // minimised, and for a screen opened over another, which the program's one

@@ -160,7 +160,13 @@ start_window_manager()
         metacity) command=(metacity --replace) ;;
         marco) command=(marco --replace) ;;
         icewm) command=(icewm) ;;
-        fluxbox) command=(fluxbox) ;;
+        fluxbox)
+            command=(fluxbox)
+            # The Debian style sets a wallpaper with fbsetbg, which fails
+            # here and says so in a window of its own: the desktop keeps its
+            # plain background.
+            mkdir -p "$E2E_TMP/home/.fluxbox"
+            echo 'background: none' >"$E2E_TMP/home/.fluxbox/overlay" ;;
         *) fail "no window manager named \"$1\"" ;;
     esac
     command -v "${command[0]}" >/dev/null || fail "window manager \"$1\": ${command[0]} is not installed (tools/setup test)"
