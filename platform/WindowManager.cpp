@@ -70,6 +70,30 @@ bool supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t suppor
     return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
+// The first Count fields of a window's property of 32-bit fields, the
+// missing ones 0.
+template <std::size_t Count>
+std::array<quint32, Count> fields(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, Count), nullptr));
+    std::array<quint32, Count> result{};
+    if (reply != nullptr && reply->format == 32) {
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        std::copy_n(values, std::min<std::size_t>(Count, std::size_t(xcb_get_property_value_length(reply.get()) / 4)),
+                    result.begin());
+    }
+    return result;
+}
+
+template <std::size_t Count>
+void setFields(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+               const std::array<quint32, Count>& values)
+{
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 32, static_cast<quint32>(Count),
+                        values.data());
+}
+
 std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
 {
     const auto reply = owned(xcb_get_property_reply(
@@ -143,20 +167,12 @@ void PrepareMapping(QWidget& window, bool ownTaskbarButton)
                         ownTaskbarButton ? 0 : static_cast<quint32>(skip.size()), skip.data());
 
     // WM_HINTS: flags, input, initial state, then six fields kept as they are.
-    const auto reply = owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
-    std::array<quint32, 9> hints{};
-    if (reply != nullptr && reply->format == 32) {
-        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
-        std::copy_n(values, std::min<std::size_t>(hints.size(), std::size_t(xcb_get_property_value_length(reply.get()) / 4)),
-                    hints.begin());
-    }
+    auto hints = fields<9>(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
     constexpr quint32 stateHint = 1U << 1U;
     constexpr quint32 normalState = 1;
     hints[0] |= stateHint;
     hints[2] = normalState;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
-                        static_cast<quint32>(hints.size()), hints.data());
+    setFields(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, hints);
 }
 
 void MapAboutCentre(QWidget& window, const std::function<void()>& show)
@@ -175,21 +191,12 @@ void MapAboutCentre(QWidget& window, const std::function<void()>& show)
     // WM_NORMAL_HINTS: flags, then sixteen fields kept as they are, then the
     // gravity.
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto reply = owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr));
-    std::array<quint32, 18> hints{};
-    if (reply != nullptr && reply->format == 32) {
-        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
-        std::copy_n(values, std::min<std::size_t>(hints.size(), std::size_t(xcb_get_property_value_length(reply.get()) / 4)),
-                    hints.begin());
-    }
+    auto hints = fields<18>(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
     constexpr quint32 gravityHint = 1U << 9U;
     constexpr quint32 centreGravity = 5;
     hints[0] |= gravityHint;
     hints[17] = centreGravity;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
-                        static_cast<quint32>(hints.size()), hints.data());
+    setFields(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, hints);
 }
 
 QPoint ClientOrigin(const QWidget& window)
