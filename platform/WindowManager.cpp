@@ -70,28 +70,25 @@ bool supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t suppor
     return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
-// The first Count fields of a window's property of 32-bit fields, the
-// missing ones 0.
+// Sets one field of a window's hints (WM_HINTS, WM_NORMAL_HINTS: a flags
+// field, then Count - 1 fields), with its flag, and keeps the others as
+// they are.
 template <std::size_t Count>
-std::array<quint32, Count> fields(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+void setHint(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, quint32 flag,
+             std::size_t field, quint32 value)
 {
     const auto reply = owned(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, type, 0, Count), nullptr));
-    std::array<quint32, Count> result{};
+    std::array<quint32, Count> hints{};
     if (reply != nullptr && reply->format == 32) {
         const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
         std::copy_n(values, std::min<std::size_t>(Count, std::size_t(xcb_get_property_value_length(reply.get()) / 4)),
-                    result.begin());
+                    hints.begin());
     }
-    return result;
-}
-
-template <std::size_t Count>
-void setFields(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-               const std::array<quint32, Count>& values)
-{
+    hints[0] |= flag;
+    hints[field] = value;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 32, static_cast<quint32>(Count),
-                        values.data());
+                        hints.data());
 }
 
 std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
@@ -166,13 +163,10 @@ void PrepareMapping(QWidget& window, bool ownTaskbarButton)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                         ownTaskbarButton ? 0 : static_cast<quint32>(skip.size()), skip.data());
 
-    // WM_HINTS: flags, input, initial state, then six fields kept as they are.
-    auto hints = fields<9>(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
+    // WM_HINTS: flags, input, initial state, then six more fields.
     constexpr quint32 stateHint = 1U << 1U;
     constexpr quint32 normalState = 1;
-    hints[0] |= stateHint;
-    hints[2] = normalState;
-    setFields(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, hints);
+    setHint<9>(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, stateHint, 2, normalState);
 }
 
 void MapAboutCentre(QWidget& window, const std::function<void()>& show)
@@ -188,15 +182,11 @@ void MapAboutCentre(QWidget& window, const std::function<void()>& show)
         xcb_flush(connection);
     });
     show();
-    // WM_NORMAL_HINTS: flags, then sixteen fields kept as they are, then the
-    // gravity.
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    auto hints = fields<18>(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    // WM_NORMAL_HINTS: flags, sixteen more fields, then the gravity.
     constexpr quint32 gravityHint = 1U << 9U;
     constexpr quint32 centreGravity = 5;
-    hints[0] |= gravityHint;
-    hints[17] = centreGravity;
-    setFields(connection, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, hints);
+    setHint<18>(connection, static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_NORMAL_HINTS,
+                XCB_ATOM_WM_SIZE_HINTS, gravityHint, 17, centreGravity);
 }
 
 QPoint ClientOrigin(const QWidget& window)

@@ -175,6 +175,17 @@ start_window_manager()
     HOME="$E2E_TMP/home" "${command[@]}" >"$WINDOW_MANAGER_LOG" 2>&1 &
     WINDOW_MANAGER_PID=$!
     wait_for 30 "$1 to manage the display" window_manager_running
+    # Kwin names itself the display's manager before it has set up its
+    # workspace, and a window it frames meanwhile first shows at the
+    # display's corner; it takes its D-Bus name once the workspace is up.
+    [ "$1" != kwin-x11 ] || wait_for 30 "kwin to set up its workspace" has_bus_name org.kde.KWin
+}
+
+# usage: has_bus_name NAME
+has_bus_name()
+{
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
 
 # Starts a D-Bus session bus of the test's own, once, as a desktop session
