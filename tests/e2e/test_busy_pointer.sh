@@ -30,10 +30,11 @@ for (( start = 1; start <= STARTS; start++ )); do
     PROGRAM_PID=""
     # Every pointer read is the hourglass, whatever the cursor theme names it.
     # The first reading is the hourglass the program set, by its name in the
-    # cursor theme. An animated one then shows its frames, which have no
-    # name of their own; any other pointer has a name, the root's arrow too.
+    # cursor theme, or already one of its frames when the probe was held up
+    # on a busy machine: an animated one shows frames that have no name of
+    # their own; any other pointer has a name, the root's arrow too.
     shown=$(sed 1d "$readings")
-    if ! head -n1 <<<"$shown" | grep -q -E '^[0-9]+ (wait|watch) ' \
+    if ! head -n1 <<<"$shown" | grep -q -E '^[0-9]+ ((wait|watch) |- ([2-9]|[1-9][0-9]+)x)' \
         || grep -v -E '^[0-9]+ (wait|watch|-) [0-9]+x[0-9]+$' <<<"$shown" >/dev/null; then
         fail "start $start: the pointer over the credits screen was not always the hourglass: $(tr '\n' ';' <<<"$shown")"
     fi
