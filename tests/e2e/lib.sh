@@ -91,11 +91,7 @@ wait_for()
 {
     local seconds=$1 what=$2
     shift 2
-    local deadline=$(( $(now_ms) + seconds * 1000 ))
-    until "$@"; do
-        [ "$(now_ms)" -lt "$deadline" ] || fail "waited ${seconds} s for $what"
-        sleep 0.05
-    done
+    wait_until "$seconds" "$@" || fail "waited ${seconds} s for $what"
 }
 
 # Whether a command succeeds within the given seconds, polling: for a state
@@ -894,14 +890,3 @@ fail_spoken()
     fail "$@"
 }
 
-# Like wait_for, but returns false instead of failing.
-# usage: wait_until SECONDS COMMAND...
-wait_until()
-{
-    local deadline=$(( $(now_ms) + $1 * 1000 ))
-    shift
-    until "$@"; do
-        [ "$(now_ms)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
