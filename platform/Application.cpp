@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -183,6 +184,11 @@ void SetBusyCursor(bool busy)
     // built: Qt keeps the pointers it has read, and that screen shows no
     // later for it.
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Once read, Qt keeps it: a native window made at every later busy spell
+    // (a slow picture) would only cost a round trip to the display.
+    static bool read = false;
+    if (std::exchange(read, true))
+        return;
     QWindow reader;
     reader.create();
     reader.setCursor(Qt::WaitCursor);

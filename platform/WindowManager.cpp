@@ -156,7 +156,8 @@ void PrepareMapping(QWidget& window, bool ownTaskbarButton)
     if (connection == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto [state, skipTaskbar, skipPager] =
+    // Atoms last as long as the display: asked once, not at every showing.
+    static const auto [state, skipTaskbar, skipPager] =
         atoms<3>(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
     // Qt adds its own states, such as modal, when it maps the window.
     const std::array<xcb_atom_t, 2> skip{skipTaskbar, skipPager};
@@ -216,7 +217,7 @@ bool IsMinimised(const QWidget& window)
     xcb_connection_t* connection = qtConnection();
     if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created))
         return window.isMinimized();
-    const auto [wmState] = atoms<1>(connection, {"WM_STATE"});
+    static const auto [wmState] = atoms<1>(connection, {"WM_STATE"});
     const auto reply = owned(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.internalWinId()), wmState, wmState, 0, 2),
