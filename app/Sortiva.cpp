@@ -17,9 +17,14 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::RememberStartFolder();
-    platform::FontCatalogue fonts;
     platform::PrepareProcess();
     QApplication qtApplication(argc, argv);
+    // The font catalogue is read on a thread of its own once the environment
+    // is settled: fontconfig reads it there, and a change made meanwhile can
+    // move or free the table it is going through. Qt's X connection, made
+    // with the application object, takes the desktop's startup notice out of
+    // the environment.
+    platform::FontCatalogue fonts;
     QApplication::setApplicationName(QStringLiteral("sortiva"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Sortiva"));
     platform::Application application(qtApplication);

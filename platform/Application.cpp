@@ -19,6 +19,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef SORTIVA_WITH_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace platform {
 
@@ -63,7 +66,30 @@ void PrepareProcess()
 
 QString MissingDisplay()
 {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    const QString display = qEnvironmentVariable("DISPLAY");
+    // A list of platforms to try, each with its options after a colon.
+    QStringList platforms;
+    for (const QString& platform : qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        platforms << platform.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (!display.isEmpty()) {
+#ifdef SORTIVA_WITH_XCB
+        // Qt's X platform, the program's choice where a display is named
+        // (PrepareProcess), aborts the process when its server does not
+        // take the connection: a server that has gone, or a display name
+        // left over from another session.
+        const bool throughX = platforms.isEmpty() || platforms == QStringList{QStringLiteral("xcb")};
+        if (throughX) {
+            xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+            const bool answers = xcb_connection_has_error(connection) == 0;
+            xcb_disconnect(connection);
+            if (!answers)
+                return QStringLiteral("Sortiva : l'affichage %1 ne répond pas / Sortiva: the display %1 does not answer")
+                    .arg(display);
+        }
+#endif
+        return {};
+    }
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return {};
     // Platforms that draw without a display server: a test's offscreen
     // one, the frame buffer, a VNC server of Qt's own...
@@ -72,9 +98,8 @@ QString MissingDisplay()
         QStringLiteral("linuxfb"), QStringLiteral("eglfs"), QStringLiteral("vnc"),
         QStringLiteral("vkkhrdisplay"),
     };
-    // A list of platforms to try, each with its options after a colon.
-    for (const QString& platform : qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'))) {
-        if (withoutDisplay.contains(platform.section(QLatin1Char(':'), 0, 0).trimmed()))
+    for (const QString& platform : platforms) {
+        if (withoutDisplay.contains(platform))
             return {};
     }
     return QStringLiteral("Sortiva : aucun affichage, ni DISPLAY ni WAYLAND_DISPLAY n'est défini"

@@ -18,9 +18,10 @@ namespace platform {
 // memory back, for a program that stays open all day.
 void PrepareProcess();
 
-// What is missing for the program to show its windows, as one line in French
-// and English for the terminal; empty when nothing is. Asked before the
-// QApplication exists, which would otherwise abort the process.
+// What is missing for the program to show its windows, no display or one
+// that does not answer, as one line in French and English for the terminal;
+// empty when nothing is. Asked before the QApplication exists, which would
+// otherwise abort the process.
 QString MissingDisplay();
 
 // Remembers the folder the program was started in by its path, so that a

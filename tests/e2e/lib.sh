@@ -35,6 +35,8 @@ readonly START_TIMEOUT=40 WINDOW_TIMEOUT=10
 # The Qt platform the program is started on; empty leaves the choice to the
 # program, as a desktop session does.
 PROGRAM_PLATFORM=xcb
+# A library loaded into the program ahead of the others, or nothing.
+PROGRAM_PRELOAD=""
 
 XVFB_PID="" WINDOW_MANAGER_PID="" WINDOW_MANAGER_LOG="" E2E_SESSION_BUS="" PROGRAM_PID="" MAIN_WINDOW="" PROGRAM_DIR="" PROGRAM_LOG="" PROGRAM_STARTED_MS=0
 E2E_BACKGROUND_PIDS=()
@@ -275,7 +277,8 @@ start_program()
     PROGRAM_STARTED_MS=$(now_ms)
     ( cd "$PROGRAM_DIR" &&
       exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_QPA_PLATFORM \
-          ${PROGRAM_PLATFORM:+QT_QPA_PLATFORM=$PROGRAM_PLATFORM} QT_FONT_DPI="$FONT_DPI" "$SORTIVA_BIN" ) >"$PROGRAM_LOG" 2>&1 &
+          ${PROGRAM_PLATFORM:+QT_QPA_PLATFORM=$PROGRAM_PLATFORM} ${PROGRAM_PRELOAD:+LD_PRELOAD=$PROGRAM_PRELOAD} \
+          QT_FONT_DPI="$FONT_DPI" "$SORTIVA_BIN" ) >"$PROGRAM_LOG" 2>&1 &
     PROGRAM_PID=$!
     log "run $E2E_RUN_COUNT: started the program (pid $PROGRAM_PID)"
 }

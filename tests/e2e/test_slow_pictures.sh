@@ -4,7 +4,8 @@
 # picture the program reads keeps it answering the window manager while it
 # loads, under the busy pointer, and what the user types meanwhile is not
 # acted on; a working folder deleted and put back at the same place serves
-# its pictures again. Started without a display, the program says so and
+# its pictures again. Started without a display, or with one whose server
+# does not answer, the program says so and
 # ends with exit code 1.
 source "$(dirname "$0")/lib.sh"
 
@@ -79,14 +80,23 @@ canister_shows()
     [ "$(dump_pixels "$dump" "$(( CANISTER_PICTURE_LEFT + 20 )) $(( CANISTER_PICTURE_TOP + 20 ))")" = "$1" ]
 }
 
-log "no display"
-code=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$SORTIVA_BIN" >"$E2E_TMP/no-display.out" 2>&1 || code=$?
-[ "$code" -eq 1 ] || fail "without a display the program ended with exit code $code: $(cat "$E2E_TMP/no-display.out")"
-[ "$(wc -l <"$E2E_TMP/no-display.out")" -eq 1 ] &&
-    grep -q 'aucun affichage.*DISPLAY.*no display.*DISPLAY' "$E2E_TMP/no-display.out" ||
-    fail "without a display the program said: $(cat "$E2E_TMP/no-display.out")"
-log "without a display: $(cat "$E2E_TMP/no-display.out")"
+# The program refuses to start, with one line and exit code 1, where it has
+# no display to show on. usage: expect_refused CASE PATTERN ENVIRONMENT...
+expect_refused()
+{
+    local case=$1 pattern=$2 code=0
+    shift 2
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$SORTIVA_BIN" >"$E2E_TMP/refused.out" 2>&1 || code=$?
+    [ "$code" -eq 1 ] || fail "$case, the program ended with exit code $code: $(cat "$E2E_TMP/refused.out")"
+    [ "$(wc -l <"$E2E_TMP/refused.out")" -eq 1 ] && grep -q "$pattern" "$E2E_TMP/refused.out" ||
+        fail "$case, the program said: $(cat "$E2E_TMP/refused.out")"
+    log "$case: $(cat "$E2E_TMP/refused.out")"
+}
+
+expect_refused "without a display" 'aucun affichage.*DISPLAY.*no display.*DISPLAY'
+# An X display whose server has gone: no socket answers to its name.
+expect_refused "with a display that does not answer" "l'affichage :999 ne répond pas.*the display :999 does not answer" \
+    DISPLAY=:999
 
 start_display
 start_to_main_screen

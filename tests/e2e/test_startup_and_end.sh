@@ -3,8 +3,10 @@
 # their pattern, its subtitle fading on the display itself (also once a
 # screen has covered it) and the focus on OUI; the quit button ends the
 # program with exit code 1, by click or by its letter, and closing the main
-# window ends it with exit code 0.
+# window ends it with exit code 0. Started as a desktop starts it, nothing
+# changes its environment while fontconfig reads it on another thread.
 source "$(dirname "$0")/lib.sh"
+: "${SORTIVA_ENVIRONMENT_GUARD:?the environment guard; run this through ctest}"
 
 # The colour of each lamp's fill in a dump: 1 for red, 0 for green, ? for
 # anything else. A point below and right of the centre, clear of the glint.
@@ -123,8 +125,8 @@ expect_caption_fading
 click_control "$MAIN_WINDOW" "$MAIN_QUIT"
 expect_exit_code 1
 
-log "run 2: the main window's close box"
-start_to_main_screen
+log "run 2: started as a desktop's menu starts it, its environment left alone while fontconfig reads it; the main window's close box"
+PROGRAM_PLATFORM="" PROGRAM_PRELOAD=$SORTIVA_ENVIRONMENT_GUARD DESKTOP_STARTUP_ID="sortiva-$$_TIME0" start_to_main_screen
 close_window "$MAIN_WINDOW"
 expect_exit_code 0
 
