@@ -558,6 +558,7 @@ expect_credits_centred()
     local credits="" first_place
     local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 ))
     until credits=$(xdotool search --onlyvisible --name "$CREDITS_TITLE_PATTERN" 2>/dev/null | head -n1) && [ -n "$credits" ]; do
+        program_running || fail "the program ended before the credits screen showed"
         [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
         sleep 0.02
     done
@@ -613,7 +614,15 @@ grab()
     local number dump
     number=$(( $(ls "$E2E_TMP/shots" | wc -l) + 1 ))
     dump="$E2E_TMP/shots/$(printf '%02d' "$number")-$1.xwd"
-    xwd "${source[@]}" -silent >"$dump"
+    # xwd reads each window of the display in turn: one that goes between
+    # its listing and its reading ends the grab with BadWindow, and the
+    # display is grabbed again.
+    local tries=0
+    until xwd "${source[@]}" -silent >"$dump" 2>"$E2E_TMP/xwd.err"; do
+        tries=$(( tries + 1 ))
+        [ "$tries" -lt 5 ] && grep -q BadWindow "$E2E_TMP/xwd.err" ||
+            { log "xwd could not grab ${source[*]}: $(cat "$E2E_TMP/xwd.err")"; return 1; }
+    done
     echo "$dump"
 }
 

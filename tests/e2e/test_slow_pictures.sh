@@ -134,9 +134,15 @@ search_species Ba
 origin=($(client_origin "$CANISTER"))
 quit=($CANISTER_QUIT)
 xdotool key q a mousemove $(( origin[0] + quit[0] + quit[2] / 2 )) $(( origin[1] + quit[1] + quit[3] / 2 )) click 1
-! canister_shows 2080C0 || fail "the picture had loaded before the keys and the click were given: nothing tested"
-log "keys and a click given while the picture loads"
+given_ms=$(now_ms)
 wait_for "$WINDOW_TIMEOUT" "the largest picture to show" canister_shows 2080C0
+# The keys and the click were given during the load if the busy pointer,
+# which shows once a load has taken a moment, still showed after them.
+wait_for "$WINDOW_TIMEOUT" "the busy pointer to go" grep -q '^pointer start' "$WATCH_OUT"
+busy_until_ms=$(sed -n 's/^pointer start //p' "$WATCH_OUT" | tail -n1)
+[ "$busy_until_ms" -ge "$given_ms" ] ||
+    fail "the picture had loaded $(( given_ms - busy_until_ms )) ms before the keys and the click were given: nothing tested"
+log "keys and a click given while the picture loads, $(( busy_until_ms - given_ms )) ms or more before its end"
 log "the largest picture showed $(( $(now_ms) - loading_since )) ms after the search began"
 stop_watching
 program_running || fail "the keys or the click given during the load reached the canister screen"

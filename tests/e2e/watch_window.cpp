@@ -1,7 +1,9 @@
 // Watches a window of the program as the window manager does: sends it the
 // _NET_WM_PING message every 50 ms and times the answers, and looks at the
 // pointer's image through XFixes. Prints "watching" once it has begun, then
-// "pointer other" or "pointer start" whenever the pointer's image changes;
+// "pointer other MS" or "pointer start MS" whenever the pointer's image
+// changes, MS being when the image before was last seen (milliseconds since
+// the epoch, as `date +%s%3N` gives them);
 // at SIGTERM it ends and prints:
 //   longest_unanswered_ms=N   the longest any ping waited for its answer
 //                             (or is still waiting)
@@ -43,7 +45,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
         &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // The pointer's image, as one number: its size, hot spot and pixels.
@@ -106,6 +108,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     Clock::time_point nextPing = Clock::now();
     Clock::time_point lastLook = Clock::now();
+    std::chrono::system_clock::time_point lastLookTime = std::chrono::system_clock::now();
 
     while (!g_stop && !xcb_connection_has_error(connection)) {
         const Clock::time_point now = Clock::now();
@@ -113,12 +116,16 @@ int main(int argc, char** argv)
             const std::size_t pointer = PointerImage(connection);
             if (pointer != startPointer)
                 otherPointer += now - lastLook;
-            lastLook = now;
             if (pointer != lastPointer) {
-                std::printf("pointer %s\n", pointer == startPointer ? "start" : "other");
+                const auto lastSeen = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    lastLookTime.time_since_epoch());
+                std::printf("pointer %s %lld\n", pointer == startPointer ? "start" : "other",
+                            static_cast<long long>(lastSeen.count()));
                 std::fflush(stdout);
                 lastPointer = pointer;
             }
+            lastLook = now;
+            lastLookTime = std::chrono::system_clock::now();
 
             xcb_client_message_event_t message{};
             message.response_type = XCB_CLIENT_MESSAGE;
