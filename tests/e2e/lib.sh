@@ -406,6 +406,23 @@ client_origin()
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
 }
 
+# The top-left corner of the frame that shows a window: its outermost window
+# below the root. While a compositing manager such as kwin takes a window
+# into its frame, the window lies off its place inside the frame for a
+# moment: the display, drawn by the manager, does not show that moment, and
+# the frame is already where the window shows.
+frame_origin()
+{
+    local window=$1 parent root
+    while :; do
+        read -r parent root < <(xwininfo -children -id "$window" |
+            awk '/Root window id:/ {r=$4} /Parent window id:/ {p=$4} END {print p, r}')
+        [ -n "$parent" ] && [ "$parent" != "$root" ] || break
+        window=$parent
+    done
+    client_origin "$window"
+}
+
 # --- Input -------------------------------------------------------------------
 
 # Moves the pointer off every window, so that no hint covers what a
@@ -552,7 +569,7 @@ another_search()
 
 # Waits for the credits screen, the first window the program shows, and
 # checks that it showed centred by its outer size, in its place at once:
-# nothing moved it once it was up. Prints its id.
+# nothing moved its frame once it was up. Prints its id.
 expect_credits_centred()
 {
     local credits="" first_place
@@ -562,11 +579,11 @@ expect_credits_centred()
         [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
         sleep 0.02
     done
-    first_place=$(client_origin "$credits")
+    first_place=$(frame_origin "$credits")
     wait_for "$WINDOW_TIMEOUT" "the credits screen's frame" has_frame "$credits"
     expect_centred "$credits"
-    [ "$(client_origin "$credits")" = "$first_place" ] ||
-        fail "the credits screen showed at ($first_place) and then moved to ($(client_origin "$credits"))"
+    [ "$(frame_origin "$credits")" = "$first_place" ] ||
+        fail "the credits screen's frame showed at ($first_place) and then moved to ($(frame_origin "$credits"))"
     echo "$credits"
 }
 
@@ -880,8 +897,23 @@ spoken() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" sp
 
 spoken_since_mark() { spoken | grep -F -- "$1" >/dev/null; }
 
-# Sets the mark after everything Orca has spoken so far.
-mark_spoken() { SPOKEN_MARK=$(stat -c %s "$SPOKEN_LOG"); }
+# Sets the mark after everything Orca has spoken so far, once it has worked
+# through every event it was given: as a user waits for Orca to finish
+# before the next key.
+mark_spoken()
+{
+    wait_until "$WINDOW_TIMEOUT" orca_caught_up ||
+        fail_spoken "Orca was still working through its events after $WINDOW_TIMEOUT s"
+    SPOKEN_MARK=$(stat -c %s "$SPOKEN_LOG")
+}
+
+# Whether Orca has queued no event since it last worked through its queue,
+# or none at all (orca_logged.py logs each time it has).
+orca_caught_up()
+{
+    awk 'BEGIN { done = 1 } /^TEST: EVENT QUEUE WORKED THROUGH/ { done = 1 } /EVENT MANAGER: Queueing/ { done = 0 } END { exit !done }' \
+        "$SPOKEN_LOG"
+}
 
 # Waits until Orca has spoken each text, in an utterance of its own or within
 # one, since the mark; keeps what it spoke in the test's artifacts.

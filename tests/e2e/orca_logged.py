@@ -8,7 +8,8 @@ Orca writes its debug file through a buffer that it flushes only now and
 then, and at each window switch tries again to reach speech-dispatcher,
 which stalls it for up to two seconds when there is none. Here each line of
 the log is flushed as it is written and speech-dispatcher is never tried:
-Orca still logs every "SPEECH OUTPUT" it would have spoken.
+Orca still logs every "SPEECH OUTPUT" it would have spoken, and a line of
+its own each time it has worked through its queue of events.
 """
 import runpy
 import sys
@@ -36,6 +37,26 @@ else:
             raise speechd.SSIPCommunicationError("no speech server in tests")
 
     speechd.SSIPClient = _NoSpeechServer
+
+# Once Orca has worked through every event it was given, it says so in its
+# log: a blind user waits for Orca to be done before the next key, and a key
+# pressed while it still works through a backlog finds it out of step with
+# the windows (on a busy machine it then takes the window that its backlog
+# would activate for the one already active, and says nothing).
+from orca import event_manager
+
+_dequeue = event_manager.EventManager._dequeue
+
+
+def _dequeue_and_tell(self):
+    rerun = _dequeue(self)
+    if not rerun:
+        debug.println(debug.LEVEL_SEVERE, IDLE_LINE)
+    return rerun
+
+
+IDLE_LINE = "TEST: EVENT QUEUE WORKED THROUGH"
+event_manager.EventManager._dequeue = _dequeue_and_tell
 
 sys.argv = ["orca"] + sys.argv[1:]
 runpy.run_path("/usr/bin/orca", run_name="__main__")

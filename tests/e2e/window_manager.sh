@@ -37,16 +37,16 @@ shot()
 }
 
 # Waits for a window to show and checks that it showed centred by its outer
-# size and stays where it showed; prints its client area's place.
+# size and stays where it showed; prints its frame's place.
 # usage: expect_shown_centred WINDOW
 expect_shown_centred()
 {
     local first_place
-    first_place=$(client_origin "$1")
+    first_place=$(frame_origin "$1")
     wait_for "$WINDOW_TIMEOUT" "the frame of \"$(xdotool getwindowname "$1")\"" has_frame "$1"
     wait_active "$1"
-    [ "$(client_origin "$1")" = "$first_place" ] ||
-        fail "\"$(xdotool getwindowname "$1")\" showed at ($first_place) and then moved to ($(client_origin "$1"))"
+    [ "$(frame_origin "$1")" = "$first_place" ] ||
+        fail "the frame of \"$(xdotool getwindowname "$1")\" showed at ($first_place) and then moved to ($(frame_origin "$1"))"
     expect_centred "$1"
     echo "$first_place"
 }
@@ -114,10 +114,10 @@ log "the oxidant question shown twice more, each time at its first place"
 for showing in 2 3; do
     press "$MAIN_WINDOW" n
     oxidant=$(find_window "$OXIDANT_QUESTION_TITLE")
-    place=$(client_origin "$oxidant")
+    place=$(frame_origin "$oxidant")
     wait_active "$oxidant"
-    [ "$place" = "$oxidant_place" ] && [ "$(client_origin "$oxidant")" = "$oxidant_place" ] ||
-        fail "showing $showing of the oxidant question: at ($place), then ($(client_origin "$oxidant")); first at ($oxidant_place)"
+    [ "$place" = "$oxidant_place" ] && [ "$(frame_origin "$oxidant")" = "$oxidant_place" ] ||
+        fail "showing $showing of the oxidant question: its frame at ($place), then ($(frame_origin "$oxidant")); first at ($oxidant_place)"
     click_control "$oxidant" "$OXIDANT_ANNULER"
     back_to_main_screen "$OXIDANT_QUESTION_TITLE"
 done
