@@ -51,6 +51,25 @@ expect_shown_centred()
     echo "$first_place"
 }
 
+# Each window of the chain, bottom to top, with the state the window manager
+# gives it (WM_STATE) and whether it shows.
+chain_states()
+{
+    local window state
+    for window in "$MAIN_WINDOW" "$oxidant" "$metal" "$ph" "$canister"; do
+        state=$(window_state "$window")
+        printf '"%s" %s%s; ' "$(xdotool getwindowname "$window" | sed 's/^ *//; s/  */ /g')" \
+            "${state:-withdrawn}" "$(window_viewable "$window" && echo ', showing')"
+    done
+}
+
+# Whether the chain is minimised as a whole, or its top is back up: the
+# manager has restored the window it was asked to minimise alone.
+chain_minimised_or_kept_up()
+{
+    is_iconic "$MAIN_WINDOW" || { [ "$(window_state "$canister")" = Normal ] && window_viewable "$canister"; }
+}
+
 log "the credits screen, the first one shown"
 expect_credits_centred >/dev/null
 shot credits
@@ -90,9 +109,15 @@ shot chain
 log "the top of the chain minimised alone, then the program brought back from the taskbar"
 xdotool windowminimize "$canister"
 # Some managers keep a modal dialog up: they minimise it only with its owner.
+# xfwm4 does so on a busy machine after marking it minimised for a moment.
 if wait_until 2 is_iconic "$canister"; then
-    wait_for "$WINDOW_TIMEOUT" "the chain to be minimised as a whole" is_iconic "$MAIN_WINDOW"
-    [ -z "$(visible_windows)" ] || fail "windows of the chain still show: $(visible_titles | tr '\n' '|')"
+    wait_until "$WINDOW_TIMEOUT" chain_minimised_or_kept_up ||
+        fail "waited $WINDOW_TIMEOUT s for the chain to be minimised as a whole; its windows' states: $(chain_states)"
+    if is_iconic "$MAIN_WINDOW"; then
+        [ -z "$(visible_windows)" ] || fail "windows of the chain still show: $(visible_titles | tr '\n' '|')"
+    else
+        log "$manager keeps the top of the chain up: it marked it minimised, then restored it"
+    fi
 else
     log "$manager keeps the top of the chain up: it does not minimise a modal dialog alone"
 fi
