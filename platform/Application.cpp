@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -32,6 +33,16 @@ QString g_title;
 QString g_startFolder;
 
 bool g_busy = false;
+
+#ifdef SORTIVA_WITH_XCB
+// The connection that found the X server answering, held until Qt has its
+// own: an X server whose last client leaves resets, and drops a client that
+// connects meanwhile.
+struct DisconnectX {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+std::unique_ptr<xcb_connection_t, DisconnectX> g_displayProbe;
+#endif
 
 } // namespace
 
@@ -79,10 +90,8 @@ QString MissingDisplay()
         // left over from another session.
         const bool throughX = platforms.isEmpty() || platforms == QStringList{QStringLiteral("xcb")};
         if (throughX) {
-            xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-            const bool answers = xcb_connection_has_error(connection) == 0;
-            xcb_disconnect(connection);
-            if (!answers)
+            g_displayProbe.reset(xcb_connect(nullptr, nullptr));
+            if (xcb_connection_has_error(g_displayProbe.get()) != 0)
                 return QStringLiteral("Sortiva : l'affichage %1 ne répond pas / Sortiva: the display %1 does not answer")
                     .arg(display);
         }
@@ -119,6 +128,9 @@ QString StartFolder()
 Application::Application(QApplication& qt)
 {
     g_application = this;
+#ifdef SORTIVA_WITH_XCB
+    g_displayProbe.reset();
+#endif
     // Closing a splash screen must not end the program; only the main
     // window's Close does.
     qt.setQuitOnLastWindowClosed(false);

@@ -567,23 +567,35 @@ another_search()
     back_to_main_screen "$title"
 }
 
+# Checks that a window just shown is centred by its outer size and was in its
+# place at once: nothing moved its frame once it was up, while the manager
+# framed it and, with "active", gave it the keys. Prints its frame's place.
+# usage: expect_shown_centred WINDOW [active]
+expect_shown_centred()
+{
+    local first_place name
+    first_place=$(frame_origin "$1")
+    name=$(xdotool getwindowname "$1" | sed 's/^ *//')
+    wait_for "$WINDOW_TIMEOUT" "the frame of \"$name\"" has_frame "$1"
+    [ "${2:-}" != active ] || wait_active "$1"
+    [ "$(frame_origin "$1")" = "$first_place" ] ||
+        fail "the frame of \"$name\" showed at ($first_place) and then moved to ($(frame_origin "$1"))"
+    expect_centred "$1"
+    echo "$first_place"
+}
+
 # Waits for the credits screen, the first window the program shows, and
-# checks that it showed centred by its outer size, in its place at once:
-# nothing moved its frame once it was up. Prints its id.
+# checks that it showed centred and in its place at once. Prints its id.
 expect_credits_centred()
 {
-    local credits="" first_place
+    local credits=""
     local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 ))
     until credits=$(xdotool search --onlyvisible --name "$CREDITS_TITLE_PATTERN" 2>/dev/null | head -n1) && [ -n "$credits" ]; do
         program_running || fail "the program ended before the credits screen showed"
         [ "$(now_ms)" -lt "$deadline" ] || fail "no credits screen after $START_TIMEOUT s"
         sleep 0.02
     done
-    first_place=$(frame_origin "$credits")
-    wait_for "$WINDOW_TIMEOUT" "the credits screen's frame" has_frame "$credits"
-    expect_centred "$credits"
-    [ "$(frame_origin "$credits")" = "$first_place" ] ||
-        fail "the credits screen's frame showed at ($first_place) and then moved to ($(frame_origin "$credits"))"
+    expect_shown_centred "$credits" >/dev/null
     echo "$credits"
 }
 
@@ -907,12 +919,13 @@ mark_spoken()
     SPOKEN_MARK=$(stat -c %s "$SPOKEN_LOG")
 }
 
-# Whether Orca has queued no event since it last worked through its queue,
-# or none at all (orca_logged.py logs each time it has).
+# Whether Orca has queued no event since it last worked through its queue
+# (orca_logged.py logs each time it has), read from the mark on: Orca had
+# worked through its queue when the mark was set.
 orca_caught_up()
 {
-    awk 'BEGIN { done = 1 } /^TEST: EVENT QUEUE WORKED THROUGH/ { done = 1 } /EVENT MANAGER: Queueing/ { done = 0 } END { exit !done }' \
-        "$SPOKEN_LOG"
+    tail -c +$(( SPOKEN_MARK + 1 )) "$SPOKEN_LOG" |
+        awk 'BEGIN { done = 1 } /^TEST: EVENT QUEUE WORKED THROUGH/ { done = 1 } /EVENT MANAGER: Queueing/ { done = 0 } END { exit !done }'
 }
 
 # Waits until Orca has spoken each text, in an utterance of its own or within

@@ -5,8 +5,7 @@
 # loads, under the busy pointer, and what the user types meanwhile is not
 # acted on; a working folder deleted and put back at the same place serves
 # its pictures again. Started without a display, or with one whose server
-# does not answer, the program says so and
-# ends with exit code 1.
+# does not answer, the program says so and ends with exit code 1.
 source "$(dirname "$0")/lib.sh"
 
 : "${SORTIVA_WATCH_WINDOW:?the window watcher; build it with xcb-xfixes (tools/setup test)}"

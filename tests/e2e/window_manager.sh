@@ -36,21 +36,6 @@ shot()
     fi
 }
 
-# Waits for a window to show and checks that it showed centred by its outer
-# size and stays where it showed; prints its frame's place.
-# usage: expect_shown_centred WINDOW
-expect_shown_centred()
-{
-    local first_place
-    first_place=$(frame_origin "$1")
-    wait_for "$WINDOW_TIMEOUT" "the frame of \"$(xdotool getwindowname "$1")\"" has_frame "$1"
-    wait_active "$1"
-    [ "$(frame_origin "$1")" = "$first_place" ] ||
-        fail "the frame of \"$(xdotool getwindowname "$1")\" showed at ($first_place) and then moved to ($(frame_origin "$1"))"
-    expect_centred "$1"
-    echo "$first_place"
-}
-
 # Each window of the chain, bottom to top, with the state the window manager
 # gives it (WM_STATE) and whether it shows.
 chain_states()
@@ -75,27 +60,27 @@ expect_credits_centred >/dev/null
 shot credits
 
 MAIN_WINDOW=$(find_window "$MAIN_TITLE" "$START_TIMEOUT")
-expect_shown_centred "$MAIN_WINDOW" >/dev/null
+expect_shown_centred "$MAIN_WINDOW" active >/dev/null
 expect_unowned "$MAIN_WINDOW"
 
 log "a four-deep chain: each screen owned by its opener and centred"
 press "$MAIN_WINDOW" n
 oxidant=$(find_window "$OXIDANT_QUESTION_TITLE")
 expect_owned_by "$oxidant" "$MAIN_WINDOW"
-oxidant_place=$(expect_shown_centred "$oxidant")
+oxidant_place=$(expect_shown_centred "$oxidant" active)
 press "$oxidant" n
 metal=$(find_window "$METAL_QUESTION_TITLE")
 expect_owned_by "$metal" "$oxidant"
-expect_shown_centred "$metal" >/dev/null
+expect_shown_centred "$metal" active >/dev/null
 press "$metal" n
 ph=$(find_window "$PH_TITLE")
 expect_owned_by "$ph" "$metal"
-expect_shown_centred "$ph" >/dev/null
+expect_shown_centred "$ph" active >/dev/null
 click_mark "$ph" "$PH_OUTSIDE"
 click_control "$ph" "$PH_VALIDER"
 canister=$(find_window "$CANISTER_TITLE")
 expect_owned_by "$canister" "$ph"
-expect_shown_centred "$canister" >/dev/null
+expect_shown_centred "$canister" active >/dev/null
 expect_only_visible "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$METAL_QUESTION_TITLE" "$PH_TITLE" "$CANISTER_TITLE"
 
 log "one taskbar button: the main window's, named after the program"
