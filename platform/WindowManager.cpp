@@ -6,18 +6,22 @@
 #include <QScopeGuard>
 #include <QWidget>
 
+#include <chrono>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-// A request sent to the manager: the window it names, the atom of the
-// property that the answer comes in, and the kind of window it is for.
+// A request sent to the manager: the window it names, the atoms of the
+// request and of the property that the answer comes in, the kind of window it
+// is for, and when it was last sent.
 struct FrameRequest {
     quint32 window = 0;
+    quint32 request = 0;
     quint32 extents = 0;
     Qt::WindowFlags kind;
+    std::chrono::steady_clock::time_point sent;
 };
 
 } // namespace
@@ -28,7 +32,6 @@ struct FrameRequest {
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -42,6 +45,10 @@ namespace {
 
 // A window manager answers at once; one that takes longer is not waited for.
 constexpr auto kAnswerTime = std::chrono::milliseconds(300);
+// Openbox drops the requests that come in its first moments on the display,
+// after it has named itself the manager: a request that has had no answer
+// for this long is sent again.
+constexpr auto kAskAgainAfter = std::chrono::milliseconds(40);
 
 // The atoms named, asked for all at once: the program waits on the server
 // once rather than once for each.
@@ -108,6 +115,20 @@ xcb_connection_t* qtConnection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+void send(xcb_connection_t* connection, FrameRequest& request)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = request.window;
+    message.type = request.request;
+    xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    request.sent = std::chrono::steady_clock::now();
+}
+
 std::optional<FrameRequest> sendRequest(QWidget& window)
 {
     xcb_connection_t* connection = qtConnection();
@@ -120,19 +141,12 @@ std::optional<FrameRequest> sendRequest(QWidget& window)
     if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !supports(connection, root, supported, request))
         return std::nullopt;
 
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    return FrameRequest{id, extents, window.windowFlags()};
+    FrameRequest sent{id, request, extents, window.windowFlags(), {}};
+    send(connection, sent);
+    return sent;
 }
 
-std::optional<QMargins> awaitAnswer(const FrameRequest& sent)
+std::optional<QMargins> awaitAnswer(FrameRequest& sent)
 {
     xcb_connection_t* connection = qtConnection();
     // The answer is a property on the window; its change notice would reach
@@ -140,12 +154,14 @@ std::optional<QMargins> awaitAnswer(const FrameRequest& sent)
     // manager answers within a millisecond or two: short pauses between the
     // readings find the answer soon after it comes.
     const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
-    do {
+    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
         if (const auto frame = frameExtents(connection, sent.window, sent.extents))
             return frame;
+        if (now - sent.sent >= kAskAgainAfter)
+            send(connection, sent);
         std::this_thread::sleep_for(std::chrono::microseconds(250));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    }
+    return frameExtents(connection, sent.window, sent.extents);
 }
 
 } // namespace
@@ -247,7 +263,7 @@ std::optional<FrameRequest> sendRequest(QWidget&)
     return std::nullopt;
 }
 
-std::optional<QMargins> awaitAnswer(const FrameRequest&)
+std::optional<QMargins> awaitAnswer(FrameRequest&)
 {
     return std::nullopt;
 }

@@ -15,7 +15,8 @@ namespace platform {
 // can be placed by its outer size before it first shows. Nothing when the
 // display is not X11, the window manager does not answer that request, or
 // it does not answer in time. The manager is asked once for each kind of
-// window (its window flags).
+// window (its window flags), and asked again while no answer comes: one
+// that has just started may drop the request.
 std::optional<QMargins> AskFrameExtents(QWidget& window);
 
 // Sends the question of AskFrameExtents ahead for the program's first window,

@@ -158,6 +158,9 @@ start_window_manager()
         metacity) command=(metacity --replace) ;;
         marco) command=(marco --replace) ;;
         icewm) command=(icewm) ;;
+        # Openbox's moments after it names itself the manager, made lasting:
+        # the first frame request it is sent gets no answer.
+        forgetful) command=("${SORTIVA_FORGETFUL_MANAGER:?the forgetful manager; run this through ctest}" 4 4 30 6) ;;
         fluxbox)
             command=(fluxbox)
             # The Debian style sets a wallpaper with fbsetbg, which fails
@@ -168,7 +171,7 @@ start_window_manager()
         *) fail "no window manager named \"$1\"" ;;
     esac
     command -v "${command[0]}" >/dev/null || fail "window manager \"$1\": ${command[0]} is not installed (tools/setup test)"
-    [ "$1" = openbox ] || start_session_bus
+    case $1 in openbox | forgetful) ;; *) start_session_bus ;; esac
     WINDOW_MANAGER_LOG="$E2E_TMP/$1.log"
     HOME="$E2E_TMP/home" "${command[@]}" >"$WINDOW_MANAGER_LOG" 2>&1 &
     WINDOW_MANAGER_PID=$!
