@@ -115,7 +115,7 @@ xcb_connection_t* qtConnection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-void send(xcb_connection_t* connection, FrameRequest& request)
+void askManager(xcb_connection_t* connection, FrameRequest& request)
 {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -142,7 +142,7 @@ std::optional<FrameRequest> sendRequest(QWidget& window)
         return std::nullopt;
 
     FrameRequest sent{id, request, extents, window.windowFlags(), {}};
-    send(connection, sent);
+    askManager(connection, sent);
     return sent;
 }
 
@@ -158,7 +158,7 @@ std::optional<QMargins> awaitAnswer(FrameRequest& sent)
         if (const auto frame = frameExtents(connection, sent.window, sent.extents))
             return frame;
         if (now - sent.sent >= kAskAgainAfter)
-            send(connection, sent);
+            askManager(connection, sent);
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     return frameExtents(connection, sent.window, sent.extents);
