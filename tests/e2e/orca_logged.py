@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Runs Debian's Orca for a test: its debug log written line by line, so that
-a test can wait on each utterance as it is spoken, and no speech server.
+"""Runs Debian's Orca for a test: a log of what it speaks written line by
+line, so that a test can wait on each utterance as it is spoken, and no
+speech server.
 
-usage: orca_logged.py ORCA-ARGUMENTS...   (such as --debug-file LOG)
+usage: orca_logged.py --debug-file LOG [ORCA-ARGUMENTS...]
 
 Orca writes its debug file through a buffer that it flushes only now and
 then, and at each window switch tries again to reach speech-dispatcher,
@@ -10,6 +11,12 @@ which stalls it for up to two seconds when there is none. Here each line of
 the log is flushed as it is written and speech-dispatcher is never tried:
 Orca still logs every "SPEECH OUTPUT" it would have spoken, and a line of
 its own each time it has worked through its queue of events.
+
+Orca's own --debug-file logs everything, each event's objects described
+whole: that asks the program a dozen questions over D-Bus for each event,
+and slows Orca down until the keys outrun it. The log here holds what the
+tests read, and the event manager's and the default script's own lines:
+what it queued and took, what it judged and what it spoke.
 """
 import runpy
 import sys
@@ -17,15 +24,25 @@ import sys
 from orca import debug
 
 
-def _flushed(println):
-    def println_and_flush(*args, **kwargs):
-        println(*args, **kwargs)
+KEPT_LINES = ("EVENT MANAGER:", "SPEECH OUTPUT:", "DEFAULT:", "TEST:")
+
+
+def _kept_and_flushed(println):
+    def println_and_flush(level, text="", timestamp=False):
+        if text.startswith(KEPT_LINES):
+            level = debug.LEVEL_SEVERE
+        println(level, text, timestamp)
         if debug.debugFile is not None:
             debug.debugFile.flush()
     return println_and_flush
 
 
-debug.println = _flushed(debug.println)
+debug.println = _kept_and_flushed(debug.println)
+arguments = sys.argv[1:]
+log_at = arguments.index("--debug-file")
+debug.debugFile = open(arguments[log_at + 1], "w")
+debug.debugLevel = debug.LEVEL_WARNING
+del arguments[log_at:log_at + 2]
 
 try:
     import speechd
@@ -58,5 +75,5 @@ def _dequeue_and_tell(self):
 IDLE_LINE = "TEST: EVENT QUEUE WORKED THROUGH"
 event_manager.EventManager._dequeue = _dequeue_and_tell
 
-sys.argv = ["orca"] + sys.argv[1:]
+sys.argv = ["orca"] + arguments
 runpy.run_path("/usr/bin/orca", run_name="__main__")

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # What a picture file that is slow, or no file at all, does to the program:
 # a pipe in the picture's place is refused at once, fed or not; the largest
-# picture the program reads keeps it answering the window manager while it
-# loads, under the busy pointer, and what the user types meanwhile is not
-# acted on; a working folder deleted and put back at the same place serves
+# picture the program reads, from a slow share, keeps it answering the window
+# manager while it loads, under the busy pointer, and what the user types
+# meanwhile is not acted on; a working folder deleted and put back at the same place serves
 # its pictures again. Started without a display, or with one whose server
 # does not answer, the program says so and ends with exit code 1.
 source "$(dirname "$0")/lib.sh"
 
 : "${SORTIVA_WATCH_WINDOW:?the window watcher; build it with xcb-xfixes (tools/setup test)}"
+: "${SORTIVA_SLOW_SHARE:?the slow share; run this through ctest}"
 
 # The longest the program may leave the window manager's ping unanswered.
 readonly LONGEST_SILENCE_MS=500
@@ -97,6 +98,11 @@ expect_refused "without a display" 'aucun affichage.*DISPLAY.*no display.*DISPLA
 expect_refused "with a display that does not answer" "l'affichage :999 ne répond pas.*the display :999 does not answer" \
     DISPLAY=:999
 
+# The largest picture comes as from a slow share, 10 ms more for each of its
+# reads of a megabyte: its load outlasts the busy pointer's delay on a fast
+# machine too, and the keys come within it.
+export SORTIVA_SLOW_FILE=Bidon_Ba.BMP SORTIVA_SLOW_READ_MS=10
+PROGRAM_PRELOAD=$SORTIVA_SLOW_SHARE
 start_display
 start_to_main_screen
 
@@ -135,6 +141,7 @@ quit=($CANISTER_QUIT)
 xdotool key q a mousemove $(( origin[0] + quit[0] + quit[2] / 2 )) $(( origin[1] + quit[1] + quit[3] / 2 )) click 1
 given_ms=$(now_ms)
 wait_for "$WINDOW_TIMEOUT" "the largest picture to show" canister_shows 2080C0
+grep -q '^pointer other' "$WATCH_OUT" || fail "the busy pointer did not show while the largest picture loaded"
 # The keys and the click were given during the load if the busy pointer,
 # which shows once a load has taken a moment, still showed after them.
 wait_for "$WINDOW_TIMEOUT" "the busy pointer to go" grep -q '^pointer start' "$WATCH_OUT"
