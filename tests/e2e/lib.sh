@@ -56,6 +56,7 @@ fail()
         local active
         active=$(active_window)
         log "the active window: ${active:-none}${active:+ \"$(xdotool getwindowname "$active" 2>/dev/null)\"}"
+        log "the keyboard focus: $(xdotool getwindowfocus -f 2>/dev/null || echo none)"
         screenshot failure >/dev/null 2>&1 || true
     fi
     exit 1
@@ -79,6 +80,10 @@ e2e_cleanup()
     if [ "$status" -ne 0 ] && [ -n "$PROGRAM_LOG" ] && [ -s "$PROGRAM_LOG" ]; then
         log "the program's output:"
         sed 's/^/    /' "$PROGRAM_LOG" >&2
+    fi
+    if [ "$status" -ne 0 ] && [ -n "${WINDOW_MANAGER_LOG:-}" ] && [ -s "$WINDOW_MANAGER_LOG" ]; then
+        log "the last 40 lines of the window manager's output:"
+        tail -n 40 "$WINDOW_MANAGER_LOG" | sed 's/^/    /' >&2
     fi
     rm -rf "$E2E_TMP"
     [ "$status" -eq 0 ] && log "PASS" || log "screenshots in $E2E_SHOTS"
@@ -151,7 +156,8 @@ start_window_manager()
 {
     local command
     case $1 in
-        openbox) command=(openbox) ;;
+        # Its focus decisions go to its log, which a failing test shows.
+        openbox) command=(openbox --debug-focus) ;;
         xfwm4) command=(xfwm4 --compositor=off) ;;
         mutter-x11) command=(mutter --x11 --replace) ;;
         kwin-x11) command=(kwin_x11 --replace) ;;
