@@ -138,14 +138,17 @@ int Form::ShowModal()
 
     m_focusAtClose = focusWidget();
     m_openedBefore = true;
+    // A screen lets go of its opener before it hides. Qt activates a window
+    // that one of its own dialogs has the focus of by setting the focus
+    // itself, not through the window manager; a manager that comes later to
+    // this screen's going, and finds no window to give the focus to, then
+    // takes it from the opener again (openbox does). Activated through the
+    // manager, the opener gets the focus in the manager's own order, after.
     // An opener marked closed hides as soon as control returns to its loop:
-    // activating it now would only reach a hidden window. Qt would hand the
-    // focus to the owner of a window it hides, so a screen closing with its
-    // opener lets go of it first.
+    // activating it now would only reach a hidden window.
     const auto* opener = qobject_cast<const Form*>(previouslyActive.data());
     const bool openerClosing = opener != nullptr && opener->isInModalLoop() && opener->modalResult() != mrNone;
-    if (openerClosing)
-        windowHandle()->setTransientParent(nullptr);
+    windowHandle()->setTransientParent(nullptr);
     hide();
     setWindowModality(Qt::NonModal);
     m_inModalLoop = false;

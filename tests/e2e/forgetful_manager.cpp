@@ -1,11 +1,21 @@
-// A window manager for the end-to-end tests that drops the first frame
-// request it is sent (_NET_REQUEST_FRAME_EXTENTS), as openbox drops those
-// that come in its first moments on the display, and answers the later ones.
+// A window manager for the end-to-end tests that forgets, as openbox does at
+// times:
+// - It drops the first frame request it is sent (_NET_REQUEST_FRAME_EXTENTS),
+//   as openbox drops those that come in its first moments on the display, and
+//   answers the later ones.
+// - When the active window goes, it finds no other window to give the focus
+//   to and gives it to none, as openbox does when its fallback finds none.
+//   It comes to that late, as a busy manager does, and so undoes any focus a
+//   program has set meanwhile without asking the manager; a request for a
+//   window's activation (_NET_ACTIVE_WINDOW) is handled in its turn, after.
 // It maps each window where the window asks to be, with no frame window of
 // its own, and says what frame it would have: LEFT RIGHT TOP BOTTOM, unequal
 // so that a window placed by its client size alone is seen off the centre.
+// It lists the windows it shows, in the order they were mapped, as their
+// stacking order (_NET_CLIENT_LIST_STACKING).
 // Each request is logged on standard output: "dropped WINDOW" or
-// "answered WINDOW".
+// "answered WINDOW" for a frame, "activated WINDOW", and "focus to none after
+// WINDOW".
 //
 //   forgetful_manager LEFT RIGHT TOP BOTTOM
 
@@ -13,11 +23,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// How late the manager comes to a window's going: far longer than a program
+// takes to set the focus after it has hidden a window.
+constexpr auto kLateBy = std::chrono::milliseconds(300);
 
 bool g_otherManager = false;
 
@@ -31,6 +49,24 @@ void setCardinals(Display* display, Window window, Atom property, const long* va
 {
     XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(values), count);
+}
+
+void setActiveWindow(Display* display, Atom activeWindow, Window window)
+{
+    XChangeProperty(display, DefaultRootWindow(display), activeWindow, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&window), 1);
+}
+
+void setClientList(Display* display, Atom clientList, const std::vector<Window>& shown)
+{
+    XChangeProperty(display, DefaultRootWindow(display), clientList, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(shown.data()), int(shown.size()));
+}
+
+void focus(Display* display, Atom activeWindow, Window window)
+{
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    setActiveWindow(display, activeWindow, window);
 }
 
 } // namespace
@@ -59,7 +95,9 @@ int main(int argc, char** argv)
     const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
-    const std::array<Atom, 2> supported{request, extents};
+    const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
+    const std::array<Atom, 4> supported{request, extents, activeWindow, clientList};
     XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(supported.data()), int(supported.size()));
     // Named the manager last, once it takes requests: the tests wait for this.
@@ -71,11 +109,20 @@ int main(int argc, char** argv)
     XFlush(display);
 
     bool dropped = false;
+    Window active = None;
+    std::vector<Window> shown;
     while (true) {
         XEvent event{};
         XNextEvent(display, &event);
         switch (event.type) {
         case ClientMessage:
+            if (event.xclient.message_type == activeWindow) {
+                active = event.xclient.window;
+                focus(display, activeWindow, active);
+                std::printf("activated 0x%lx\n", active);
+                std::fflush(stdout);
+                break;
+            }
             if (event.xclient.message_type != request)
                 break;
             if (!dropped) {
@@ -94,7 +141,27 @@ int main(int argc, char** argv)
             XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(normal.data()), int(normal.size()));
             XMapWindow(display, window);
-            XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+            if (std::find(shown.begin(), shown.end(), window) == shown.end())
+                shown.push_back(window);
+            setClientList(display, clientList, shown);
+            active = window;
+            focus(display, activeWindow, active);
+            break;
+        }
+        case UnmapNotify: {
+            // The program's own notice of a window it withdraws comes as well.
+            if (event.xunmap.send_event)
+                break;
+            std::erase(shown, event.xunmap.window);
+            setClientList(display, clientList, shown);
+            if (event.xunmap.window != active)
+                break;
+            std::this_thread::sleep_for(kLateBy);
+            XSetInputFocus(display, None, RevertToNone, CurrentTime);
+            setActiveWindow(display, activeWindow, None);
+            std::printf("focus to none after 0x%lx\n", active);
+            std::fflush(stdout);
+            active = None;
             break;
         }
         case ConfigureRequest: {
