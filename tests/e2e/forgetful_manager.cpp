@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -51,22 +52,18 @@ void setCardinals(Display* display, Window window, Atom property, const long* va
                     reinterpret_cast<const unsigned char*>(values), count);
 }
 
-void setActiveWindow(Display* display, Atom activeWindow, Window window)
+// A list of windows in a property of the root window.
+void setRootWindows(Display* display, Atom property, const Window* windows, std::size_t count)
 {
-    XChangeProperty(display, DefaultRootWindow(display), activeWindow, XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&window), 1);
+    XChangeProperty(display, DefaultRootWindow(display), property, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(windows), int(count));
 }
 
-void setClientList(Display* display, Atom clientList, const std::vector<Window>& shown)
-{
-    XChangeProperty(display, DefaultRootWindow(display), clientList, XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(shown.data()), int(shown.size()));
-}
-
+// The keys to this window, or to none, and the display told which is active.
 void focus(Display* display, Atom activeWindow, Window window)
 {
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-    setActiveWindow(display, activeWindow, window);
+    setRootWindows(display, activeWindow, &window, 1);
 }
 
 } // namespace
@@ -143,7 +140,7 @@ int main(int argc, char** argv)
             XMapWindow(display, window);
             if (std::find(shown.begin(), shown.end(), window) == shown.end())
                 shown.push_back(window);
-            setClientList(display, clientList, shown);
+            setRootWindows(display, clientList, shown.data(), shown.size());
             active = window;
             focus(display, activeWindow, active);
             break;
@@ -153,12 +150,11 @@ int main(int argc, char** argv)
             if (event.xunmap.send_event)
                 break;
             std::erase(shown, event.xunmap.window);
-            setClientList(display, clientList, shown);
+            setRootWindows(display, clientList, shown.data(), shown.size());
             if (event.xunmap.window != active)
                 break;
             std::this_thread::sleep_for(kLateBy);
-            XSetInputFocus(display, None, RevertToNone, CurrentTime);
-            setActiveWindow(display, activeWindow, None);
+            focus(display, activeWindow, None);
             std::printf("focus to none after 0x%lx\n", active);
             std::fflush(stdout);
             active = None;
