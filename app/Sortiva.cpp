@@ -2,8 +2,10 @@
 
 #include "app/WorkingScreens.h"
 #include "app/splash/SplashSequence.h"
+#include "display/DisplayServer.h"
 #include "platform/Application.h"
-#include "platform/FontCatalogue.h"
+#include "platform/Screen.h"
+#include "system/FontCatalogue.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "system/Clock.h"
 
 #include <QtGlobal>
 #include <functional>

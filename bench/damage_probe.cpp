@@ -7,7 +7,7 @@
 //   WINDOW: the window's id, decimal or 0x-hexadecimal
 // Prints drawn_px_per_s=... and drawings_per_s=...
 
-#include "platform/XcbReply.h"
+#include "display/xcb/XcbReply.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>

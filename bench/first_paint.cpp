@@ -10,7 +10,7 @@
 // A window that X shows before its program has painted it is black; the
 // first pixel of the client area that is not black is the program's paint.
 
-#include "platform/XcbReply.h"
+#include "display/xcb/XcbReply.h"
 
 #include <xcb/xcb.h>
 

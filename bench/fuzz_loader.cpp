@@ -4,8 +4,8 @@
 // else (a crash, a sanitizer report, another exception, an unknown message,
 // a picture out of bounds) stops the run with the input that caused it.
 
-#include "platform/BitmapLoader.h"
-#include "platform/Errors.h"
+#include "bitmap/BitmapLoader.h"
+#include "system/PlatformError.h"
 
 #include <QImage>
 #include <QStringList>

@@ -9,8 +9,8 @@
 //                                            prints read_ms (median per file)
 
 #include "bench/ProbeSupport.h"
-#include "platform/BitmapLoader.h"
-#include "platform/Errors.h"
+#include "bitmap/BitmapLoader.h"
+#include "system/PlatformError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -18,7 +18,7 @@ add_executable(screens_probe ${perf_dir}/screens_probe.cpp ${perf_dir}/ProbeSupp
 target_link_libraries(screens_probe PRIVATE sortiva_screens sortiva_bench_baseline)
 
 add_executable(loader_probe ${perf_dir}/loader_probe.cpp ${perf_dir}/ProbeSupport.h)
-target_link_libraries(loader_probe PRIVATE sortiva_platform)
+target_link_libraries(loader_probe PRIVATE sortiva_bitmap)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)

@@ -11,10 +11,14 @@ if(SORTIVA_FUZZ)
         message(FATAL_ERROR "SORTIVA_FUZZ needs clang for libFuzzer: configure with the fuzz preset")
     endif()
     set(fuzz_sanitizers -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_executable(fuzz_loader ${reliability_dir}/fuzz_loader.cpp ${CMAKE_SOURCE_DIR}/platform/BitmapLoader.cpp)
+    # The decoder's library is built for the fuzzer alone in this build: its
+    # code is instrumented for coverage too.
+    target_compile_options(sortiva_bitmap PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+        -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_executable(fuzz_loader ${reliability_dir}/fuzz_loader.cpp)
     target_compile_options(fuzz_loader PRIVATE ${fuzz_sanitizers})
     target_link_options(fuzz_loader PRIVATE ${fuzz_sanitizers})
-    target_link_libraries(fuzz_loader PRIVATE Qt6::Gui)
+    target_link_libraries(fuzz_loader PRIVATE sortiva_bitmap)
 
     add_executable(make_corpus ${reliability_dir}/make_corpus.cpp)
     target_link_libraries(make_corpus PRIVATE Qt6::Gui)

@@ -24,7 +24,7 @@
 #include "bench/ProbeSupport.h"
 #include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"
-#include "platform/WindowImageRest.h"
+#include "platform/BackingStoreRelease.h"
 #include "screens/Tox_o_n.h"
 #include "tests/support/Script.h"
 
@@ -287,7 +287,7 @@ void measureSearches(platform::Application& application, int count)
     bench::result("searches_per_s", count * 1000.0 / double(qMax<qint64>(searching.elapsed(), 1)));
     bench::result("rss_end_kib", double(bench::residentKiB()));
     bench::result("rss_quarters_kib", climb.join(QLatin1Char(' ')));
-    const auto rest = platform::WindowImageRest::kRest + std::chrono::seconds(5);
+    const auto rest = platform::BackingStoreRelease::kRest + std::chrono::seconds(5);
     bench::runEventsFor(int(std::chrono::milliseconds(rest).count()));
     bench::result("rss_rested_kib", double(bench::residentKiB()));
 }

@@ -4,8 +4,9 @@
 #include "search/CodeBidon.h"
 #include "search/QuitProgram.h"
 #include "platform/Application.h"
-#include "platform/AwayFromInput.h"
-#include "platform/BitmapLoader.h"
+#include "platform/Screen.h"
+#include "platform/WorkerThread.h"
+#include "bitmap/BitmapLoader.h"
 #include "platform/LayoutUnits.h"
 
 #include <QPainter>
@@ -74,7 +75,7 @@ QImage TForm2::ReadPicture(const QString& fileName)
     slowRead.start(platform::kBusyPointerDelay);
 
     auto picture = std::make_shared<QImage>();
-    platform::RunAwayFromInput(
+    platform::RunOnWorkerThread(
         [picture, fileName, folder = platform::StartFolder()](platform::WorkProgress& progress) {
             *picture = platform::LoadBitmapFile(fileName, folder, &progress);
         },

@@ -1,8 +1,7 @@
 #include "platform/Errors.h"
 
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/WindowManager.h"
+#include "display/WindowManager.h"
+#include "platform/ApplicationState.h"
 
 #include <QMessageBox>
 

@@ -1,21 +1,10 @@
 #pragma once
 
+#include "system/PlatformError.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace platform {
-
-// An error raised by the window layer or the bitmap loader. Its message is
-// French user-facing text: the error box shows it as it stands.
-class PlatformError : public std::runtime_error {
-public:
-    explicit PlatformError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // Shows the modal error box: the message, a full stop when its last character
 // sorts after ".", the application's title, the stop icon and one OK button.

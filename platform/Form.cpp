@@ -1,12 +1,12 @@
 #include "platform/Form.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Application.h"
-#include "platform/AwayFromInput.h"
+#include "accessibility/Accessibility.h"
+#include "platform/ApplicationState.h"
+#include "platform/WorkerThread.h"
 #include "platform/LayoutUnits.h"
-#include "platform/ScreenReader.h"
-#include "platform/WindowImageRest.h"
-#include "platform/WindowManager.h"
+#include "accessibility/ScreenReader.h"
+#include "platform/BackingStoreRelease.h"
+#include "display/WindowManager.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -93,7 +93,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
     // The controls that the form adds then measure their texts in the window
     // font from the start, and not first in Qt's default font.
     setFont(DesignFont(scale.windowFontPixels));
-    m_windowImage = new WindowImageRest(this);
+    m_backingStore = new BackingStoreRelease(this);
 }
 
 Form::~Form() = default;
@@ -106,8 +106,8 @@ int Form::ShowModal()
     // The opener: the screen that takes input now, which gets the keys back
     // when this one closes.
     QWidget* owner = InputWindow();
-    if (owner == nullptr && Application::current() != nullptr)
-        owner = Application::current()->mainForm();
+    if (owner == nullptr)
+        owner = MainForm();
     const QPointer<QWidget> previouslyActive = owner;
     // The choices may have been cleared from code since the last visit.
     describeChoice();
@@ -248,8 +248,8 @@ void Form::Close()
 {
     if (m_inModalLoop)
         setModalResult(mrCancel);
-    else if (Application* application = Application::current(); application != nullptr && application->mainForm() == this)
-        application->Terminate();
+    else if (MainForm() == this)
+        QCoreApplication::quit();
     else
         hide();
 }
@@ -346,7 +346,7 @@ void Form::prepareShowing()
 void Form::showPrepared()
 {
     show();
-    m_windowImage->prepare();
+    m_backingStore->prepare();
 }
 
 bool Form::centreOnDisplay()
@@ -474,17 +474,6 @@ void Form::onChecked(QRadioButton* radio, std::function<void()> handler)
             describeChoice();
         RunHandler(handler);
     });
-}
-
-QWidget* InputWindow()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    // Qt names a screen active until the window system's word that it lost
-    // the keys, which comes after the screen has hidden: a hidden screen
-    // takes no input.
-    QWidget* active = QApplication::activeWindow();
-    return active != nullptr && active->isVisible() ? active : nullptr;
 }
 
 void SetEnabled(QWidget* control, bool enabled)

@@ -15,7 +15,7 @@
 
 namespace platform {
 
-class WindowImageRest;
+class BackingStoreRelease;
 
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
@@ -122,7 +122,7 @@ private:
     void waitUntilActive();
 
     QEventLoop* m_activationWait = nullptr;
-    WindowImageRest* m_windowImage = nullptr;
+    BackingStoreRelease* m_backingStore = nullptr;
     QPointer<QWidget> m_focusAtClose;
     // The radio buttons connected to handlers, in tab order: the screen's
     // one group of choices.
@@ -138,10 +138,6 @@ private:
     bool m_shownBefore = false;
     double m_layoutRatio = 1.0;
 };
-
-// The window that takes input now: the top of the modal chain, else the
-// active window if it is shown; none while no shown window is active.
-QWidget* InputWindow();
 
 // Sets a radio button's or check box's state from code, as the screens'
 // handlers do: a radio button can be set unchecked although it is the one

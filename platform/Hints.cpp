@@ -1,7 +1,5 @@
 #include "platform/Hints.h"
 
-#include "platform/Application.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>

@@ -12,6 +12,17 @@ class QWidget;
 
 namespace platform {
 
+// How long the pointer rests on a control before its hint shows, and
+// before the next one shows while a hint is still up (milliseconds).
+inline constexpr int kHintDelay = 500;
+inline constexpr int kQuickHintDelay = 50;
+// How long a hint stays up (milliseconds).
+inline constexpr int kHintDuration = 2500;
+// How often the pointer is looked at while a hint shows, and how soon after
+// a hint went another counts as showing the moment before (milliseconds).
+inline constexpr int kHintWatch = 100;
+inline constexpr int kHintMoment = 100;
+
 class HintWindow;
 
 // The hints of the program's controls: a control with a hint text (its tool

@@ -1,7 +1,8 @@
 #include "platform/WindowChain.h"
 
-#include "platform/Application.h"
-#include "platform/WindowManager.h"
+#include "platform/ApplicationState.h"
+#include "platform/Form.h"
+#include "display/WindowManager.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -54,8 +55,8 @@ private:
     {
         QTimer::singleShot(0, qApp, [] {
             QWidget* top = QApplication::activeModalWidget();
-            if (top == nullptr && Application::current() != nullptr)
-                top = Application::current()->mainForm();
+            if (top == nullptr)
+                top = MainForm();
             if (top == nullptr || !top->isVisible() || top->isMinimized())
                 return;
             top->raise();

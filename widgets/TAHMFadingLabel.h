@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/AnimationClock.h"
-#include "widgets/PhasePictures.h"
-#include "widgets/ServerPictures.h"
+#include "animation/AnimationClock.h"
+#include "animation/PhasePictures.h"
+#include "display/ServerPictures.h"
 
 #include <QColor>
 #include <QStaticText>
@@ -104,6 +104,6 @@ private:
     widgets::PhasePictures m_stepPictures;
     // On X11 the step pictures also wait in the X server, so that a step
     // sends one copy request and no pixels.
-    widgets::ServerPictures m_serverPictures{this};
+    platform::ServerPictures m_serverPictures{this};
     widgets::AnimationClock m_clock;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/AnimationClock.h"
-#include "widgets/PhasePictures.h"
-#include "widgets/ServerPictures.h"
+#include "animation/AnimationClock.h"
+#include "animation/PhasePictures.h"
+#include "display/ServerPictures.h"
 
 #include <QColor>
 #include <QWidget>
@@ -108,6 +108,6 @@ private:
     widgets::PhasePictures m_pictures;
     // On X11 the two looks also wait in the X server, so that a blink sends
     // one copy request and no pixels.
-    widgets::ServerPictures m_serverPictures{this};
+    platform::ServerPictures m_serverPictures{this};
     widgets::AnimationClock m_clock;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/AnimationClock.h"
+#include "animation/AnimationClock.h"
 
 #include <QLocale>
 #include <QTime>

@@ -3,6 +3,7 @@
 #include "app/splash/Intro.h"
 #include "app/splash/credits.h"
 #include "platform/Application.h"
+#include "system/Clock.h"
 
 #include <QtGlobal>
 #include <functional>

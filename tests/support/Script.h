@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/AwayFromInput.h"
+#include "platform/WorkerThread.h"
+#include "platform/ApplicationState.h"
 #include "platform/Form.h"
 
 #include <QApplication>

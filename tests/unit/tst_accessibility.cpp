@@ -7,7 +7,7 @@
 #include "app/WorkingScreens.h"
 #include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"
-#include "platform/ScreenReader.h"
+#include "accessibility/ScreenReader.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
 #include "widgets/TAHMFadingLabel.h"

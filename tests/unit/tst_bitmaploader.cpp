@@ -1,5 +1,5 @@
-#include "platform/BitmapLoader.h"
-#include "platform/Errors.h"
+#include "bitmap/BitmapLoader.h"
+#include "system/PlatformError.h"
 #include "search/Canisters.h"
 
 #include "tests/support/BitmapFile.h"

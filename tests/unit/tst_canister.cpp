@@ -4,6 +4,7 @@
 #include "search/CodeBidon.h"
 #include "outcomes/Bidon_Tox.h"
 #include "platform/Application.h"
+#include "platform/Screen.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
 

@@ -4,7 +4,7 @@
 // and the shortest sequence of actions found that still shows it.
 
 #include "app/WorkingScreens.h"
-#include "platform/AwayFromInput.h"
+#include "platform/WorkerThread.h"
 #include "platform/Application.h"
 #include "search/CodeBidon.h"
 #include "tests/support/FlowModel.h"

@@ -3,7 +3,7 @@
 // steps are handed over, each step is either handed over once, at its time,
 // or drawn once by the program itself, at its time or a wake late.
 
-#include "widgets/AnimationClock.h"
+#include "animation/AnimationClock.h"
 
 #include "tests/support/TestMain.h"
 

@@ -2,9 +2,10 @@
 // the error box, the click rules of buttons, check boxes and radio buttons.
 
 #include "platform/Application.h"
+#include "platform/Screen.h"
 #include "platform/Form.h"
 #include "platform/LayoutUnits.h"
-#include "platform/WindowImageRest.h"
+#include "platform/BackingStoreRelease.h"
 #include "tests/support/Script.h"
 #include "tests/support/TestMain.h"
 #include "widgets/TBitBtn.h"
@@ -478,7 +479,7 @@ private slots:
         QWidget child(&window);
         fill(child, childColour);
         child.setGeometry(childPlace);
-        auto* image = new platform::WindowImageRest(&window, std::chrono::milliseconds(restMilliseconds));
+        auto* image = new platform::BackingStoreRelease(&window, std::chrono::milliseconds(restMilliseconds));
         const auto show = [&] {
             window.show();
             if (prepared) {

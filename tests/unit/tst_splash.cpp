@@ -331,7 +331,7 @@ private slots:
         QVERIFY(screens.credits != nullptr && screens.intro != nullptr);
         QCOMPARE(screens.credits->isVisible(), closed != QLatin1String("credits"));
         QCOMPARE(screens.intro->isVisible(), closed != QLatin1String("intro"));
-        QCOMPARE(platform::Application::current()->mainForm(), nullptr);
+        QCOMPARE(platform::MainForm(), nullptr);
 
         const QPointer<TForm9> credits = screens.credits.get();
         const QPointer<TForm17> intro = screens.intro.get();

@@ -1,7 +1,8 @@
 // The lamps and captions on a real X server: their steps reach the screen
 // without waking the program for each, and steps taken back never show.
 
-#include "platform/XcbReply.h"
+#include "display/xcb/QtConnection.h"
+#include "display/xcb/XcbReply.h"
 #include "widgets/TAHMFadingLabel.h"
 #include "widgets/TAHMLed.h"
 #include "widgets/TMagicLabel.h"
@@ -30,11 +31,6 @@ constexpr int kStepMilliseconds = 40;
 // timer, a hand-over of the next steps, a late event of the window's
 // mapping on a busy machine) stay well below a third of the changes.
 constexpr int kWatchMilliseconds = 1000;
-
-xcb_connection_t* qtConnection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
 
 // The window's pixels in the rectangle, as the X server holds them.
 QByteArray pixelsOf(xcb_connection_t* connection, xcb_window_t window, QRect area)
@@ -81,8 +77,8 @@ QRect placeOf(const QWidget& widget)
 // stands still: no step of the program's own can reach the screen then.
 std::vector<QByteArray> watchWhileAsleep(const QWidget& widget)
 {
-    xcb_flush(qtConnection());
-    return watch(qtConnection(), screenWindowOf(widget), placeOf(widget));
+    xcb_flush(platform::QtXcbConnection());
+    return watch(platform::QtXcbConnection(), screenWindowOf(widget), placeOf(widget));
 }
 
 struct Animated {

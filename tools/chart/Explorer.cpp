@@ -4,7 +4,7 @@
 #include "outcomes/Bidon_Tox.h"
 #include "outcomes/Egout.h"
 #include "platform/Application.h"
-#include "platform/AwayFromInput.h"
+#include "platform/WorkerThread.h"
 #include "search/CodeBidon.h"
 #include "widgets/TAHMFadingLabel.h"
 #include "widgets/TAHMLed.h"
@@ -30,7 +30,7 @@ namespace {
 QWidget* topWindow()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    return modal != nullptr ? modal : platform::Application::current()->mainForm();
+    return modal != nullptr ? modal : platform::MainForm();
 }
 
 // A caption as the user reads it: no accelerator mark, no padding spaces.
@@ -58,7 +58,7 @@ ChartScreen Describe(QWidget* screen)
 {
     ChartScreen described;
     described.name = screen->objectName();
-    described.isMain = screen == platform::Application::current()->mainForm();
+    described.isMain = screen == platform::MainForm();
     for (QWidget* caption : InReadingOrder<QWidget>(screen)) {
         if (const auto* raised = qobject_cast<TMagicLabel*>(caption)) {
             described.captions << Worded(raised->text());
@@ -127,7 +127,7 @@ QList<ChartAnswer> AnswersOf(QWidget* screen)
         if (button != validate && button->isEnabled())
             answers << ChartAnswer{name, {ActionOn(screen, button->objectName())}, {}, Worded(button->text()), {}};
     }
-    if (screen != platform::Application::current()->mainForm())
+    if (screen != platform::MainForm())
         answers << ChartAnswer{name, {ActionOn(screen, QStringLiteral("close"))}, {}, {}, {}};
     return answers;
 }
@@ -250,8 +250,8 @@ Explorer::Replay Explorer::replay(const QStringList& actions)
     CreateWorkingScreens(application);
     if (m_onScreensCreated)
         m_onScreensCreated();
-    application.mainForm()->show();
-    application.mainForm()->activateWindow();
+    platform::MainForm()->show();
+    platform::MainForm()->activateWindow();
 
     Replay result;
     Stepper stepper;
@@ -265,7 +265,7 @@ Explorer::Replay Explorer::replay(const QStringList& actions)
         result.answers = AnswersOf(top);
         // Closing the screen on top takes the whole chain back to the main
         // screen.
-        if (top != platform::Application::current()->mainForm())
+        if (top != platform::MainForm())
             top->close();
     });
     stepper.add([] {});

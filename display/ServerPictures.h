@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+// A few pictures of a widget kept in the display server, each shown there
+// again in the widget's place in its screen's window by one small copy
+// request instead of its pixels being sent anew. A widget that cycles
+// through the same pictures many times a second costs the display
+// connection almost nothing this way.
+//
+// Serves only where the display server keeps pictures (X11), for a screen
+// whose window is created and of 24-bit true colour, and pictures of Qt's
+// RGB32 format at one pixel per pixel; show() says when it cannot, and the
+// widget then paints through Qt as usual.
+class ServerPictures {
+public:
+    explicit ServerPictures(QWidget* widget);
+    ~ServerPictures();
+    ServerPictures(const ServerPictures&) = delete;
+    ServerPictures& operator=(const ServerPictures&) = delete;
+
+    // Shows the picture in the widget with its top-left corner at the given
+    // place, and keeps it in the server under its slot number; the picture
+    // goes to the server again only when the image in that slot changes.
+    // Returns false, having shown nothing, when it cannot serve.
+    bool show(int slot, const QImage& picture, QPoint at);
+
+    // Whether showLater() can serve now.
+    bool canShowLater();
+
+    // The same, shown by the server itself at the given time of the
+    // monotonic clock (system/Clock.h), while the program sleeps. Returns
+    // false, having given nothing, when it cannot.
+    bool showLater(int slot, const QImage& picture, QPoint at, qint64 time);
+
+    // Gives back the pictures kept in the server; the copies given for later
+    // that show them come to nothing.
+    void clear();
+
+private:
+    // The display server's side, made by the backend the build chose.
+    class Server;
+    std::unique_ptr<Server> m_server;
+};
+
+} // namespace platform

@@ -1,0 +1,210 @@
+#include "display/xcb/ServerTimeline.h"
+
+#include "display/xcb/XcbReply.h"
+#include "system/Clock.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <xcb/sync.h>
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+
+constexpr quint8 kDepth = 24;
+// How often the server's clock is read again: a server on another machine
+// may run a little faster or slower than this one.
+constexpr qint64 kClockReadingInterval = 60'000;
+
+xcb_sync_int64_t syncValue(qint64 value)
+{
+    return {qint32(value >> 32), quint32(value & 0xffffffffU)};
+}
+
+qint64 fromSyncValue(xcb_sync_int64_t value)
+{
+    return (qint64(value.hi) << 32) | qint64(value.lo);
+}
+
+bool hasSync(xcb_connection_t* connection)
+{
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_sync_id);
+    if (extension == nullptr || !extension->present)
+        return false;
+    const auto version = owned(xcb_sync_initialize_reply(
+        connection, xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
+    return version != nullptr && version->major_version >= 3;
+}
+
+// The server's millisecond clock, one of its system counters. The entries of
+// the list are read by hand: each is a counter, its resolution and a name of
+// name_len bytes right after them, padded to four bytes, which libxcb's own
+// iterator misplaces by two bytes.
+quint32 serverClockCounter(xcb_connection_t* connection)
+{
+    const auto list = owned(
+        xcb_sync_list_system_counters_reply(connection, xcb_sync_list_system_counters(connection), nullptr));
+    if (list == nullptr)
+        return 0;
+    constexpr size_t kFixedPart = 14;
+    constexpr char kName[] = "SERVERTIME";
+    const auto* entry = reinterpret_cast<const quint8*>(list.get() + 1);
+    const quint8* end = entry + size_t(list->length) * 4;
+    for (quint32 index = 0; index < list->counters_len && entry + kFixedPart <= end; ++index) {
+        quint32 counter = 0;
+        quint16 nameLength = 0;
+        std::memcpy(&counter, entry, sizeof counter);
+        std::memcpy(&nameLength, entry + 12, sizeof nameLength);
+        if (entry + kFixedPart + nameLength > end)
+            break;
+        if (nameLength == sizeof kName - 1 && std::memcmp(entry + kFixedPart, kName, nameLength) == 0)
+            return counter;
+        entry += (kFixedPart + nameLength + 3) & ~size_t(3);
+    }
+    return 0;
+}
+
+// Whether both connections lead to the same server: the same maker, release
+// and first screen.
+bool sameServer(xcb_connection_t* one, xcb_connection_t* other)
+{
+    const xcb_setup_t* a = xcb_get_setup(one);
+    const xcb_setup_t* b = xcb_get_setup(other);
+    if (a->release_number != b->release_number || a->roots_len != b->roots_len
+        || xcb_setup_vendor_length(a) != xcb_setup_vendor_length(b)
+        || std::memcmp(xcb_setup_vendor(a), xcb_setup_vendor(b), size_t(xcb_setup_vendor_length(a))) != 0)
+        return false;
+    const xcb_screen_t* screenA = xcb_setup_roots_iterator(a).data;
+    const xcb_screen_t* screenB = xcb_setup_roots_iterator(b).data;
+    return screenA->root == screenB->root && screenA->width_in_pixels == screenB->width_in_pixels
+        && screenA->height_in_pixels == screenB->height_in_pixels;
+}
+
+} // namespace
+
+ServerTimeline::ServerTimeline(xcb_connection_t* qtConnection, xcb_connection_t* own, quint32 serverClock)
+    : m_qtConnection(qtConnection), m_own(own), m_serverClock(serverClock)
+{
+    readServerClock();
+}
+
+ServerTimeline::~ServerTimeline()
+{
+    xcb_disconnect(m_own);
+}
+
+ServerTimeline* ServerTimeline::forDisplay(xcb_connection_t* qtConnection)
+{
+    static std::unique_ptr<ServerTimeline> timeline;
+    static xcb_connection_t* triedFor = nullptr;
+    if (qtConnection == nullptr)
+        return nullptr;
+    if (triedFor != qtConnection) {
+        triedFor = qtConnection;
+        timeline = connect(qtConnection);
+    }
+    if (timeline != nullptr && xcb_connection_has_error(timeline->m_own) != 0)
+        timeline.reset();
+    return timeline.get();
+}
+
+std::unique_ptr<ServerTimeline> ServerTimeline::connect(xcb_connection_t* qtConnection)
+{
+    // Qt connects to the display that DISPLAY names; so does this.
+    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    const auto disconnect = [own] { xcb_disconnect(own); };
+    if (xcb_connection_has_error(own) != 0 || !sameServer(qtConnection, own) || !hasSync(own)
+        || !hasSync(qtConnection)) {
+        disconnect();
+        return nullptr;
+    }
+    const quint32 serverClock = serverClockCounter(own);
+    if (serverClock == 0) {
+        disconnect();
+        return nullptr;
+    }
+    return std::unique_ptr<ServerTimeline>(new ServerTimeline(qtConnection, own, serverClock));
+}
+
+void ServerTimeline::readServerClock()
+{
+    // Read on Qt's connection, which nothing holds back, half-way through
+    // the round trip.
+    const qint64 asked = MonotonicMilliseconds();
+    const auto reply = owned(xcb_sync_query_counter_reply(
+        m_qtConnection, xcb_sync_query_counter(m_qtConnection, m_serverClock), nullptr));
+    const qint64 answered = MonotonicMilliseconds();
+    if (reply == nullptr)
+        return;
+    m_clockOffset = fromSyncValue(reply->counter_value) - (asked + answered) / 2;
+    m_offsetReadAt = answered;
+}
+
+qint64 ServerTimeline::serverTimeAt(qint64 time)
+{
+    if (MonotonicMilliseconds() - m_offsetReadAt >= kClockReadingInterval)
+        readServerClock();
+    return time + m_clockOffset;
+}
+
+void ServerTimeline::copyAt(qint64 time, quint32 picture, quint32 window, QRect area, QPoint place)
+{
+    m_copies.push_back({serverTimeAt(time), picture, window, area, place});
+    if (m_sendQueued)
+        return;
+    m_sendQueued = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { send(); }, Qt::QueuedConnection);
+}
+
+void ServerTimeline::send()
+{
+    m_sendQueued = false;
+    if (m_copies.empty())
+        return;
+    // The pictures go to the server on Qt's connection before their copies
+    // can come due.
+    xcb_flush(m_qtConnection);
+    if (m_context == 0) {
+        // A context for drawables of depth 24 on the first screen, made on a
+        // drawable of that depth that is only needed for that.
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_own)).data;
+        const xcb_pixmap_t pattern = xcb_generate_id(m_own);
+        xcb_create_pixmap(m_own, kDepth, pattern, screen->root, 1, 1);
+        m_context = xcb_generate_id(m_own);
+        const quint32 noExposureEvents = 0;
+        xcb_create_gc(m_own, m_context, pattern, XCB_GC_GRAPHICS_EXPOSURES, &noExposureEvents);
+        xcb_free_pixmap(m_own, pattern);
+    }
+    std::ranges::stable_sort(m_copies, {}, &Copy::serverTime);
+    qint64 awaited = std::numeric_limits<qint64>::min();
+    for (const Copy& copy : m_copies) {
+        if (copy.serverTime != awaited) {
+            awaited = copy.serverTime;
+            xcb_sync_waitcondition_t condition {};
+            condition.trigger.counter = m_serverClock;
+            condition.trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
+            condition.trigger.wait_value = syncValue(awaited);
+            condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
+            // No word back when the time has come.
+            condition.event_threshold = syncValue(std::numeric_limits<qint64>::max());
+            xcb_sync_await(m_own, 1, &condition);
+        }
+        xcb_copy_area(m_own, copy.picture, copy.window, m_context, qint16(copy.area.x()), qint16(copy.area.y()),
+                      qint16(copy.place.x()), qint16(copy.place.y()), quint16(copy.area.width()),
+                      quint16(copy.area.height()));
+    }
+    m_copies.clear();
+    xcb_flush(m_own);
+    // The only words back are errors about copies whose picture or window
+    // was freed before they came due: nothing to act on.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_own))
+        std::free(event);
+}
+
+} // namespace platform
