@@ -44,9 +44,8 @@ readonly -a TOXIC_SPECIES=(
 )
 # The canister codes, read from the program's own table, whose first rows
 # are the toxic species in the order of their radio buttons.
-mapfile -t CANISTER_CODES < <(sed -n 's/.*u"Bidon_\([A-Za-z0-9]*\)\.BMP".*/\1/p' \
-    "$(dirname "${BASH_SOURCE[0]}")/../../search/Canisters.h")
-[ ${#CANISTER_CODES[@]} -gt ${#TOXIC_SPECIES[@]} ] || { echo "no canister codes in search/Canisters.h" >&2; exit 1; }
+mapfile -t CANISTER_CODES < <(grep -v "^#" "$(dirname "${BASH_SOURCE[0]}")/../../search/canisters.tsv" | cut -f1)
+[ ${#CANISTER_CODES[@]} -gt ${#TOXIC_SPECIES[@]} ] || { echo "no canister codes in search/canisters.tsv" >&2; exit 1; }
 readonly -a CANISTER_CODES TOXIC_CODES=("${CANISTER_CODES[@]:0:${#TOXIC_SPECIES[@]}}")
 
 # Oxidant question and selection; the boxes lie in a group box at (208, 85).
