@@ -4,6 +4,7 @@
 #include "display/DisplayServer.h"
 #include "platform/WindowChain.h"
 #include "style/ClassicStyle.h"
+#include "system/CarriedFonts.h"
 #include "system/Runtime.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ Application::Application(QApplication& qt)
     // Closing a splash screen must not end the program; only the main
     // window's Close does.
     qt.setQuitOnLastWindowClosed(false);
+    AddCarriedFonts();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     qt.setStyle(new ClassicStyle);
     qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));

@@ -360,9 +360,12 @@ bool Form::centreOnDisplay()
     const QMargins frame = answer.value_or(QMargins());
     const QRect display = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = size().grownBy(frame);
-    // The window's own position is its client area's, inside the frame.
-    move(display.left() + std::max(0, (display.width() - outer.width()) / 2) + frame.left(),
-         display.top() + std::max(0, (display.height() - outer.height()) / 2) + frame.top());
+    // Placed by its client area, inside the frame: Qt moves a window by its
+    // frame where it knows the frame already (Windows), by its client area
+    // where it does not yet (X11, before the manager has framed it).
+    const QPoint client(display.left() + std::max(0, (display.width() - outer.width()) / 2) + frame.left(),
+                        display.top() + std::max(0, (display.height() - outer.height()) / 2) + frame.top());
+    setGeometry(QRect(client, size()));
     return answer.has_value();
 }
 

@@ -10,6 +10,7 @@
 // on every run.
 
 #include "search/Canisters.h"
+#include "system/CarriedFonts.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -322,6 +323,7 @@ QImage DrawCanister(const Canister& canister)
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
+    platform::AddCarriedFonts();
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_canisters <output folder>\n");
         return 2;

@@ -15,9 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <future>
 #include <thread>
-
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -105,22 +104,20 @@ private slots:
     }
 
     // Work that stops moving is given up after the stall limit and left to
-    // its thread, here a read stuck in the system for good: the test program
+    // its thread, here a wait that never ends: the test program
     // must still end at once. Work that keeps moving is waited for however
     // long it takes.
     void givesUpStalledWorkOnly()
     {
-        // A pipe that nobody ever writes to, open until the process ends.
-        int stuck[2] = {-1, -1};
-        QVERIFY(::pipe(stuck) == 0);
+        // A wait that nothing ever ends, until the process does, as a read
+        // from a share that stopped answering.
+        static std::promise<void> never;
+        static const std::shared_future<void> neverDone = never.get_future().share();
         QElapsedTimer clock;
         clock.start();
         try {
             platform::RunOnWorkerThread(
-                [reader = stuck[0]](platform::WorkProgress&) {
-                    char byte = 0;
-                    [[maybe_unused]] const ssize_t got = ::read(reader, &byte, 1);
-                },
+                [](platform::WorkProgress&) { neverDone.wait(); },
                 kStalled, 300ms);
             QFAIL("stalled work was waited for");
         } catch (const platform::PlatformError& error) {

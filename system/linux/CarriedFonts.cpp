@@ -1,0 +1,8 @@
+#include "system/CarriedFonts.h"
+
+namespace platform {
+
+// The system's own font catalogue holds them (fonts-liberation2).
+void AddCarriedFonts() {}
+
+} // namespace platform
