@@ -3,11 +3,12 @@
 #include "search/Canisters.h"
 
 #include "tests/support/BitmapFile.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -16,12 +17,6 @@
 #include <future>
 #include <optional>
 #include <thread>
-
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -81,31 +76,17 @@ LoadResult AttemptWithin(std::chrono::milliseconds limit, const QString& fileNam
     return result.get();
 }
 
-// The bytes this process has read from files and devices so far.
-std::optional<qint64> BytesReadByProcess()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return std::nullopt;
-}
-
-enum class Special { Pipe, Device, Socket };
-
 } // namespace
 
 Q_DECLARE_METATYPE(ExpectedPixel)
 Q_DECLARE_METATYPE(Setup)
-Q_DECLARE_METATYPE(Special)
+Q_DECLARE_METATYPE(MakeSpecialFile)
 
 class BitmapLoaderTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -114,6 +95,7 @@ private slots:
     void agreesWithQtReader_data();
     void agreesWithQtReader();
     void refusesUnreadableFile();
+    void loadsAFileOthersHoldOpen();
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
     void readsOnlyWhatTheHeadersCallFor_data();
@@ -133,9 +115,19 @@ private:
     static void addPicture(const char* name, const QByteArray& content, QSize size,
                            const ExpectedPixels& pixels, bool everyPixelGiven = true);
 
+    // The canister pictures' folder, made absolute.
+    QString m_pictures;
     std::optional<QTemporaryDir> m_folder;
     QString m_previousFolder;
 };
+
+// Before any test moves to a folder of its own: on Windows a path without a
+// drive lies on the current folder's drive, and the temporary folders may be
+// on another.
+void BitmapLoaderTest::initTestCase()
+{
+    m_pictures = QFileInfo(QStringLiteral(SORTIVA_PICTURE_DIR)).absoluteFilePath();
+}
 
 void BitmapLoaderTest::init()
 {
@@ -465,6 +457,8 @@ void BitmapLoaderTest::agreesWithQtReader()
     }
 }
 
+// A file this process may not read is refused at once, as what is not a
+// regular file is.
 void BitmapLoaderTest::refusesUnreadableFile()
 {
     const QString name = QStringLiteral("Bidon_Hg.BMP");
@@ -472,22 +466,40 @@ void BitmapLoaderTest::refusesUnreadableFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(BitmapFile().pixels(QByteArray(4, '\0')).bytes());
     file.close();
-    QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    const SpecialFile unreadable = MakeUnreadable(name);
+    QVERIFY2(unreadable.problem.isEmpty(), qPrintable(unreadable.problem));
     if (QFile probe(name); probe.open(QIODevice::ReadOnly))
         QSKIP("this user may read any file");
 
-    const LoadResult result = Attempt([&] { return platform::LoadBitmapFile(name); });
+    bool inTime = false;
+    const LoadResult result = AttemptWithin(std::chrono::seconds(2), name, unreadable.release, inTime);
+    QVERIFY2(inTime, "the load waited");
     QCOMPARE(result.error, QStringLiteral("Ne peut ouvrir le fichier Bidon_Hg.BMP"));
+}
+
+// A file another program has open, editing it, still loads, on Windows too:
+// the loader shares it with them.
+void BitmapLoaderTest::loadsAFileOthersHoldOpen()
+{
+    const QByteArray content = BitmapFile().pixels(QByteArray::fromHex("11223300")).bytes();
+    const QString name = QStringLiteral("Bidon_Ag.BMP");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    const SpecialFile held = HoldOpenSharing(name);
+    QVERIFY2(held.problem.isEmpty(), qPrintable(held.problem));
+
+    const LoadResult result = Attempt([&] { return platform::LoadBitmapFile(name); });
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.image, platform::DecodeBitmap(content));
 }
 
 void BitmapLoaderTest::refusesWhatIsNotARegularFile_data()
 {
-    QTest::addColumn<Special>("special");
-    QTest::addColumn<QString>("target");
-    QTest::newRow("pipe with no writer") << Special::Pipe << QString();
-    QTest::newRow("link to /dev/zero") << Special::Device << QStringLiteral("/dev/zero");
-    QTest::newRow("link to /dev/urandom") << Special::Device << QStringLiteral("/dev/urandom");
-    QTest::newRow("local socket") << Special::Socket << QString();
+    QTest::addColumn<MakeSpecialFile>("make");
+    for (const SpecialKind& kind : SpecialKinds())
+        QTest::newRow(kind.name) << kind.make;
 }
 
 // What is not a regular file is refused at once with the open-failure
@@ -495,47 +507,16 @@ void BitmapLoaderTest::refusesWhatIsNotARegularFile_data()
 // without end.
 void BitmapLoaderTest::refusesWhatIsNotARegularFile()
 {
-    QFETCH(Special, special);
-    QFETCH(QString, target);
-    const QString name = QStringLiteral("Bidon_Ag.BMP");
-    const QByteArray path = QFile::encodeName(QDir::current().absoluteFilePath(name));
-    int socketDescriptor = -1;
-    const auto closeSocket = qScopeGuard([&] {
-        if (socketDescriptor >= 0)
-            ::close(socketDescriptor);
-    });
-    switch (special) {
-    case Special::Pipe:
-        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
-        break;
-    case Special::Device:
-        QVERIFY(QFile::link(target, name));
-        break;
-    case Special::Socket: {
-        socketDescriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (std::size_t(path.size()) >= sizeof(address.sun_path))
-            QSKIP("the test folder's path is too long for a socket");
-        std::copy(path.begin(), path.end(), address.sun_path);
-        QVERIFY(::bind(socketDescriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
-        QVERIFY(::listen(socketDescriptor, 1) == 0);
-        break;
-    }
-    }
+    QFETCH(MakeSpecialFile, make);
+    const SpecialFile special = make(QStringLiteral("Bidon_Ag.BMP"));
+    if (special.skip)
+        QSKIP(qPrintable(special.problem));
+    QVERIFY2(special.problem.isEmpty(), qPrintable(special.problem));
 
-    // A writer that comes and goes lets a blocked open go on.
-    const auto release = [&] {
-        if (special != Special::Pipe)
-            return;
-        const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
-    };
     bool inTime = false;
-    const LoadResult result = AttemptWithin(std::chrono::seconds(2), name, release, inTime);
+    const LoadResult result = AttemptWithin(std::chrono::seconds(2), special.path, special.release, inTime);
     QVERIFY2(inTime, "the load blocked");
-    QCOMPARE(result.error, QStringLiteral("Ne peut ouvrir le fichier Bidon_Ag.BMP"));
+    QCOMPARE(result.error, QStringLiteral("Ne peut ouvrir le fichier ") + special.path);
 }
 
 void BitmapLoaderTest::readsOnlyWhatTheHeadersCallFor_data()
@@ -543,7 +524,7 @@ void BitmapLoaderTest::readsOnlyWhatTheHeadersCallFor_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("error");
     QTest::newRow("a canister picture at the start of 4 GiB")
-        << QStringLiteral(SORTIVA_PICTURE_DIR "/Bidon_Ag.BMP") << QString();
+        << m_pictures + QStringLiteral("/Bidon_Ag.BMP") << QString();
     QTest::newRow("4 GiB of zeros") << QString() << kIncorrect;
 }
 
@@ -567,11 +548,11 @@ void BitmapLoaderTest::readsOnlyWhatTheHeadersCallFor()
     QVERIFY(file.resize(qint64(4) * 1024 * 1024 * 1024));
     file.close();
 
-    const std::optional<qint64> before = BytesReadByProcess();
-    if (!before)
-        QSKIP("the system does not count this process's reads");
+    const BytesRead before = BytesReadByProcess();
+    if (!before.unknown.isEmpty())
+        QSKIP(qPrintable(before.unknown));
     const LoadResult result = Attempt([&] { return platform::LoadBitmapFile(name); });
-    const qint64 read = BytesReadByProcess().value_or(0) - *before;
+    const qint64 read = BytesReadByProcess().bytes - before.bytes;
 
     QCOMPARE(result.error, error);
     if (error.isEmpty())
@@ -641,7 +622,7 @@ void BitmapLoaderTest::canisterPictureLoads_data()
 void BitmapLoaderTest::canisterPictureLoads()
 {
     QFETCH(QString, fileName);
-    const QString path = QStringLiteral(SORTIVA_PICTURE_DIR "/") + fileName;
+    const QString path = m_pictures + QStringLiteral("/") + fileName;
     QVERIFY2(QFile::exists(path), qPrintable(path + QStringLiteral(" is missing: build the "
                                                                     "canister_pictures target")));
     const LoadResult result = Attempt([&] { return platform::LoadBitmapFile(path); });
@@ -660,7 +641,7 @@ void BitmapLoaderTest::canisterPicturesDiffer()
     QStringList names;
     for (const search::Canister& canister : search::kCanisters) {
         const QString name = canister.pictureFile.toString();
-        const QString path = QStringLiteral(SORTIVA_PICTURE_DIR "/") + name;
+        const QString path = m_pictures + QStringLiteral("/") + name;
         const LoadResult result = Attempt([&] { return platform::LoadBitmapFile(path); });
         QVERIFY2(result.error.isEmpty(), qPrintable(path + QStringLiteral(": ") + result.error));
         for (qsizetype other = 0; other < pictures.size(); ++other)
