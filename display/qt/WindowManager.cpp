@@ -1,15 +1,21 @@
 #include "display/WindowManager.h"
 
 #include <QWidget>
+#include <QWindow>
 
-// Through Qt alone the compositor places the windows and keeps their states:
-// there is no frame to ask for, and Qt's word is the display's.
+// Through Qt alone the system places the windows and keeps their states, and
+// Qt's word is the display's. Qt knows a window's frame before it first shows
+// where the system draws the frames itself (Windows); a Wayland compositor
+// says nothing of its own before then.
 
 namespace platform {
 
-std::optional<QMargins> AskFrameExtents(QWidget&)
+std::optional<QMargins> AskFrameExtents(QWidget& window)
 {
-    return std::nullopt;
+    const QWindow* native = window.windowHandle();
+    if (native == nullptr || native->frameMargins().isNull())
+        return std::nullopt;
+    return native->frameMargins();
 }
 
 void RequestFrameExtents(QWidget&) {}
