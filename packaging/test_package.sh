@@ -89,7 +89,11 @@ check_tree() {
             fail "the desktop entry does not start in $prefix/share/sortiva/pictures: $(grep '^Path=' "$entry")"
         grep -qx 'Exec=sortiva' "$entry" || fail "the desktop entry runs $(grep '^Exec=' "$entry")"
         grep -qx 'Icon=sortiva' "$entry" || fail "the desktop entry shows icon $(grep '^Icon=' "$entry")"
-        desktop-file-validate "$entry" || fail "desktop-file-validate rejects the desktop entry"
+        # Silent, hints included: a second main category lists the program
+        # twice in the menus.
+        local verdict
+        verdict=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects the desktop entry: $verdict"
+        [ -z "$verdict" ] || fail "desktop-file-validate has something to say of the desktop entry: $verdict"
     fi
 
     local metainfo=$share/metainfo/$desktop_id.metainfo.xml

@@ -380,15 +380,18 @@ void Form::closeEvent(QCloseEvent* event)
 void Form::keyPressEvent(QKeyEvent* event)
 {
     // No control takes typed text, so a button's accelerator letter clicks
-    // it without Alt as well. Enter and Esc do nothing here: no button is a
-    // default or a cancel button.
+    // it without Alt as well, in upper or lower case. Enter and Esc do
+    // nothing here: no button is a default or a cancel button.
     const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     // With no control focused, as after the screen disabled VALIDER, the
     // arrow keys still choose.
     if (modifiers == Qt::NoModifier && !m_choices.empty() && chooseNext(event->key()))
         return;
-    if (modifiers == Qt::NoModifier && event->text().size() == 1) {
-        const int key = event->text().front().toUpper().unicode();
+    // Qt's own shortcuts take Alt with the letter, but not Alt and Shift
+    // together: those come here, where the letter is the key itself.
+    const bool withAlt = modifiers == Qt::AltModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
+    if ((modifiers == Qt::NoModifier && event->text().size() == 1) || withAlt) {
+        const int key = withAlt ? event->key() : event->text().front().toUpper().unicode();
         for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
             const QKeySequence accelerator = QKeySequence::mnemonic(button->text());
             if (!accelerator.isEmpty() && accelerator[0].key() == key && button->isEnabled()

@@ -72,6 +72,9 @@ Hints::Hints()
     g_hints = this;
     m_resting.setSingleShot(true);
     m_expiry.setSingleShot(true);
+    // To the millisecond: Qt's default timers may fire 5 % early or late.
+    m_resting.setTimerType(Qt::PreciseTimer);
+    m_expiry.setTimerType(Qt::PreciseTimer);
     m_watch.setInterval(kHintWatch);
     connect(&m_resting, &QTimer::timeout, this, &Hints::show);
     connect(&m_expiry, &QTimer::timeout, this, &Hints::hide);

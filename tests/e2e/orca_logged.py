@@ -21,7 +21,15 @@ what it queued and took, what it judged and what it spoke.
 import runpy
 import sys
 
-from orca import debug
+import gi
+
+# Orca draws with GTK 3. Its modules import Gtk and Gdk without naming a
+# version, and where GTK 4's introspection data is installed too (as on every
+# GNOME desktop) they would get GTK 4, and Orca could not start.
+gi.require_version("Gtk", "3.0")
+gi.require_version("Gdk", "3.0")
+
+from orca import debug  # noqa: E402
 
 
 KEPT_LINES = ("EVENT MANAGER:", "SPEECH OUTPUT:", "DEFAULT:", "TEST:")

@@ -52,6 +52,9 @@ private slots:
         row("accelerator letters alone and with Alt",
             "Form1.key:o top:Form6 Form6.key:v top:Form6 Form6.RadioButton6 Form6.key:Alt+V top:Form2 picture:Bidon_CN.BMP "
             "Form2.key:a top:Form1");
+        row("accelerator letters with Alt and Shift held",
+            "Form1.key:Alt+Shift+O top:Form6 Form6.RadioButton1 Form6.key:Alt+Shift+V top:Form2 picture:Bidon_Ag.BMP "
+            "Form2.key:Alt+Shift+A top:Form1");
         row("arrow keys choose a species as a click would, and Enter validates",
             "Form1.BitBtn1 Form6.key:Down =Ag enabled:Form6.BitBtn3 Form6.key:Down =I2 unchecked:Form6.RadioButton1 "
             "Form6.key:Up =Ag Form6.key:Up =As checked:Form6.RadioButton7 Form6.key:Return top:Form2 picture:Bidon_As.BMP "

@@ -67,10 +67,11 @@ void expectNoHintBefore(const QElapsedTimer& clock, qint64 milliseconds)
     }
 }
 
-// The earliest a coarse timer of this period fires.
+// The earliest a hint's timer of this period fires: never before it, where
+// Qt's default timers may fire 5 % early.
 constexpr qint64 earliest(int milliseconds)
 {
-    return milliseconds * 95 / 100;
+    return milliseconds;
 }
 
 } // namespace
