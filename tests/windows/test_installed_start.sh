@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The installed program as a person starts it, from the Start menu's
+# shortcut, which starts it in its pictures folder: the credits screen, then
+# the intro screen, then the main screen, each centred on the desktop; one
+# taskbar button, with the main screen and with a search's screens over it;
+# a search for silver shows the canister's picture at its place. Started by
+# wine64 itself, whose exit status is then the program's, it ends with exit
+# code 1 by its Quit button and 0 by the main window's close box. The
+# uninstall then leaves nothing, though the program has run.
+source "$(dirname "$0")/wine.sh"
+
+# The letter for a window title: C credits, I intro, M main screen, nothing
+# for the desktop's own windows.
+screen_letter()
+{
+    if [[ $1 =~ $CREDITS_TITLE_PATTERN ]]; then echo C
+    elif [ "$1" = "$INTRO_TITLE" ]; then echo I
+    elif [ "$1" = "$MAIN_TITLE" ]; then echo M
+    fi
+}
+
+# Watches the desktop from the start until the main screen shows; checks
+# each screen centred when it first shows, and the screens shown together
+# (as letters) in their order: the credits alone, the intro over them or
+# alone, the main screen alone.
+watch_start()
+{
+    local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 )) states="" seen="" letters letter title
+    while :; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "no main screen after $START_TIMEOUT s; the desktop showed:$states"
+        program_running || fail "the program ended during start-up"
+        letters=$(visible_titles | while IFS= read -r title; do screen_letter "$title"; done | sort | tr -d '\n')
+        if [ -n "$letters" ] && [ "$letters" != "${states##* }" ]; then
+            states+=" $letters"
+            log "the desktop shows the screens $letters (C credits, I intro, M main)"
+        fi
+        for letter in C I M; do
+            [[ $letters == *$letter* && $seen != *$letter* ]] || continue
+            seen+=$letter
+            case $letter in
+                C) expect_centred "$(visible_titles | grep -E "$CREDITS_TITLE_PATTERN" | head -n1)" ;;
+                I) expect_centred "$INTRO_TITLE" ;;
+                M) expect_centred "$MAIN_TITLE" ;;
+            esac
+        done
+        [ "$letters" != M ] || break
+        sleep 0.05
+    done
+    [[ $states =~ ^\ C(\ CI)*(\ I)*\ M$ && $seen == CIM ]] ||
+        fail "the start showed the screens$states, not the credits, the intro, then the main screen"
+}
+
+start_desktop
+note_prefix_before_install
+install_program
+note_what_install_made
+
+log "run 1: from the Start menu's shortcut"
+start_from_shortcut
+watch_start
+wait_active "$MAIN_TITLE"
+expect_one_taskbar_button "the main screen"
+
+log "a search for silver: O, the silver radio button, VALIDER"
+press "$MAIN_TITLE" o
+mark_species Ag
+click_control "$TOXIC_TITLE" "$TOXIC_VALIDER"
+find_window "$CANISTER_TITLE"
+expect_canister_picture Ag
+expect_one_taskbar_button "the canister screen"
+click_control "$CANISTER_TITLE" "$CANISTER_AUTRE"
+wait_gone "$CANISTER_TITLE"
+wait_gone "$TOXIC_TITLE"
+press "$MAIN_TITLE" q
+wait_for "$WINDOW_TIMEOUT" "the program to end by the Quit button's letter" program_ended
+PROGRAM_PID=""
+
+log "run 2: the Quit button"
+start_program
+find_window "$MAIN_TITLE" "$START_TIMEOUT"
+click_control "$MAIN_TITLE" "$MAIN_QUIT"
+expect_exit_code 1
+
+log "run 3: the main window's close box"
+start_program
+find_window "$MAIN_TITLE" "$START_TIMEOUT"
+wait_active "$MAIN_TITLE"
+close_box=($(window_record "$MAIN_TITLE" | cut -f11,12))
+[ ${#close_box[@]} -eq 2 ] && [ "${close_box[0]}" -ge 0 ] || fail "the main window has no close box"
+xdotool mousemove "${close_box[@]}" click 1
+expect_exit_code 0
+
+log "the uninstall, after the program has run"
+msiexec_quiet /x "$SORTIVA_MSI"
+expect_nothing_left
