@@ -14,6 +14,7 @@ shopt -s inherit_errexit
 : "${SORTIVA_ARTIFACTS:?the folder for screenshots; run this through ctest}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/screens.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 E2E_TEST=${E2E_TEST_NAME:-$(basename "$0" .sh)}
 E2E_STARTED_MS=$(date +%s%3N)
@@ -43,8 +44,6 @@ E2E_BACKGROUND_PIDS=()
 E2E_RUN_COUNT=0
 
 log() { printf '[%s %6.1f s] %s\n' "$E2E_TEST" "$(( $(now_ms) - E2E_STARTED_MS ))e-3" "$*" >&2; }
-
-now_ms() { date +%s%3N; }
 
 # Ends the test as failed, with a screenshot of what the display showed.
 fail()
@@ -91,28 +90,6 @@ e2e_cleanup()
 }
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
-
-# Waits until a command succeeds, polling; fails after the given seconds.
-# usage: wait_for SECONDS WHAT COMMAND...
-wait_for()
-{
-    local seconds=$1 what=$2
-    shift 2
-    wait_until "$seconds" "$@" || fail "waited ${seconds} s for $what"
-}
-
-# Whether a command succeeds within the given seconds, polling: for a state
-# that the program does not control, such as a window manager's choice.
-# usage: wait_until SECONDS COMMAND...
-wait_until()
-{
-    local deadline=$(( $(now_ms) + $1 * 1000 ))
-    shift
-    until "$@"; do
-        [ "$(now_ms)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
 
 # --- The X server and the window manager ------------------------------------
 
@@ -295,26 +272,6 @@ start_program()
 # Milliseconds since the program was started.
 since_start_ms() { echo $(( $(now_ms) - PROGRAM_STARTED_MS )); }
 
-program_running()
-{
-    local state
-    [ -n "$PROGRAM_PID" ] && state=$(cut -d' ' -f3 "/proc/$PROGRAM_PID/stat" 2>/dev/null) && [ "$state" != Z ]
-}
-
-program_ended() { ! program_running; }
-
-# Waits for the program to end and checks its exit code.
-# usage: expect_exit_code CODE
-expect_exit_code()
-{
-    local expected=$1 code=0
-    wait_for "$WINDOW_TIMEOUT" "the program to end" program_ended
-    wait "$PROGRAM_PID" || code=$?
-    PROGRAM_PID=""
-    [ "$code" -eq "$expected" ] || fail "the program ended with exit code $code, expected $expected"
-    log "the program ended with exit code $code"
-}
-
 # Starts the program and waits for its main window, alone on the display
 # and active; MAIN_WINDOW is then its id.
 start_to_main_screen()
@@ -327,15 +284,6 @@ start_to_main_screen()
 }
 
 # --- Windows -----------------------------------------------------------------
-
-# A title as an extended regular expression that matches it alone.
-title_pattern()
-{
-    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')"
-}
-
-# The id of the visible window with exactly this title, or nothing.
-visible_window() { xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null | head -n1; }
 
 # Waits for the visible window with exactly this title; prints its id.
 # usage: find_window TITLE [SECONDS]
@@ -350,14 +298,6 @@ find_window()
     done
     echo "$window"
 }
-
-# Waits until no visible window has this title.
-wait_gone()
-{
-    wait_for "$WINDOW_TIMEOUT" "the window \"$1\" to go" window_absent "$1"
-}
-
-window_absent() { [ -z "$(visible_window "$1")" ]; }
 
 # The managed windows that show on the display, bottom to top.
 visible_windows()
@@ -434,10 +374,6 @@ frame_origin()
 
 # --- Input -------------------------------------------------------------------
 
-# Moves the pointer off every window, so that no hint covers what a
-# screenshot must show.
-park_pointer() { xdotool mousemove 0 0; }
-
 # Clicks at client-area coordinates of a window.
 # usage: click WINDOW X Y
 click()
@@ -446,14 +382,6 @@ click()
     wait_active "$window"
     origin=($(client_origin "$window"))
     xdotool mousemove $(( origin[0] + x )) $(( origin[1] + y )) click 1
-}
-
-# Clicks the middle of a control given as "left top width height".
-# usage: click_control WINDOW RECT
-click_control()
-{
-    local rect=($2)
-    click "$1" $(( rect[0] + rect[2] / 2 )) $(( rect[1] + rect[3] / 2 ))
 }
 
 # Clicks the mark of a check box or radio button given as its rectangle in
@@ -672,16 +600,6 @@ keep()
     png="$E2E_SHOTS/$(basename "$1" .xwd).png"
     convert "xwd:$1" "$png"
     echo "$png"
-}
-
-# Takes a screenshot into the test's artifacts; prints the dump's path, from
-# which pixels are read. usage: screenshot NAME
-screenshot()
-{
-    local dump
-    dump=$(grab "$1")
-    keep "$dump" >/dev/null
-    echo "$dump"
 }
 
 # The colours of pixels of the display in a dump, one RRGGBB a line in

@@ -22,6 +22,7 @@ shopt -s inherit_errexit
 : "${SORTIVA_ARTIFACTS:?the folder for screenshots; run this through ctest}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/screens.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
 
 WINE_TEST=$(basename "$0" .sh)
 WINE_STARTED_MS=$(date +%s%3N)
@@ -51,8 +52,6 @@ readonly PICTURES="$INSTALL_DIR/pictures"
 readonly PROGRAM='C:\Program Files\Sortiva\sortiva.exe'
 
 XVFB_PID="" DESKTOP_PID="" PROGRAM_PID="" PROGRAM_LOG="" RUN_COUNT=0
-
-now_ms() { date +%s%3N; }
 
 log() { printf '[%s %6.1f s] %s\n' "$WINE_TEST" "$(( $(now_ms) - WINE_STARTED_MS ))e-3" "$*" >&2; }
 
@@ -91,26 +90,6 @@ wine_cleanup()
 }
 trap wine_cleanup EXIT
 trap 'exit 130' INT TERM
-
-# Waits until a command succeeds, polling; fails after the given seconds.
-# usage: wait_for SECONDS WHAT COMMAND...
-wait_for()
-{
-    local seconds=$1 what=$2
-    shift 2
-    wait_until "$seconds" "$@" || fail "waited ${seconds} s for $what"
-}
-
-# usage: wait_until SECONDS COMMAND...
-wait_until()
-{
-    local deadline=$(( $(now_ms) + $1 * 1000 ))
-    shift
-    until "$@"; do
-        [ "$(now_ms)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
 
 # --- The desktop ---------------------------------------------------------------
 
@@ -260,40 +239,7 @@ program_of_prefix()
 
 program_of_prefix_running() { program_of_prefix >/dev/null; }
 
-program_running()
-{
-    local state
-    [ -n "$PROGRAM_PID" ] && state=$(cut -d' ' -f3 "/proc/$PROGRAM_PID/stat" 2>/dev/null) && [ "$state" != Z ]
-}
-
-program_ended() { ! program_running; }
-
-# Waits for the program, started by start_program, to end and checks its
-# exit code.
-# usage: expect_exit_code CODE
-expect_exit_code()
-{
-    local expected=$1 code=0
-    wait_for "$WINDOW_TIMEOUT" "the program to end" program_ended
-    wait "$PROGRAM_PID" || code=$?
-    PROGRAM_PID=""
-    [ "$code" -eq "$expected" ] || fail "the program ended with exit code $code, expected $expected"
-    log "the program ended with exit code $code"
-}
-
 # --- Windows -----------------------------------------------------------------
-
-# A title as an extended regular expression that matches it alone.
-title_pattern()
-{
-    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')"
-}
-
-# The X window that shows the visible window with exactly this title, or
-# nothing: Wine gives each top-level window one, frame included.
-visible_window() { xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null | head -n1; }
-
-window_absent() { [ -z "$(visible_window "$1")" ]; }
 
 # Waits for the visible window with exactly this title.
 # usage: find_window TITLE [SECONDS]
@@ -306,11 +252,6 @@ find_window()
         [ "$(now_ms)" -lt "$deadline" ] || fail "no window \"$title\" after ${seconds} s"
         sleep 0.05
     done
-}
-
-wait_gone()
-{
-    wait_for "$WINDOW_TIMEOUT" "the window \"$1\" to go" window_absent "$1"
 }
 
 # The titles of the visible windows, one a line.
@@ -373,8 +314,6 @@ client_offset()
 
 # --- Input -------------------------------------------------------------------
 
-park_pointer() { xdotool mousemove 0 0; }
-
 # Clicks at client-area coordinates of the window with this title.
 # usage: click TITLE X Y
 click()
@@ -383,14 +322,6 @@ click()
     wait_active "$1"
     origin=($(client_origin "$1"))
     xdotool mousemove $(( origin[0] + $2 )) $(( origin[1] + $3 )) click 1
-}
-
-# Clicks the middle of a control given as "left top width height".
-# usage: click_control TITLE RECT
-click_control()
-{
-    local rect=($2)
-    click "$1" $(( rect[0] + rect[2] / 2 )) $(( rect[1] + rect[3] / 2 ))
 }
 
 # Clicks the mark of a radio button or check box given as its rectangle.
@@ -449,15 +380,6 @@ keep()
     png="$WINE_SHOTS/$(basename "$1" .xwd).png"
     convert "xwd:$1" "$png"
     echo "$png"
-}
-
-# Takes a screenshot into the test's artifacts; prints the dump's path.
-screenshot()
-{
-    local dump
-    dump=$(grab "$1")
-    keep "$dump" >/dev/null
-    echo "$dump"
 }
 
 # How many pixels of a region of a dump differ from a picture file, the

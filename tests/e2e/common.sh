@@ -1,0 +1,88 @@
+# What the end-to-end tests of the Linux program (lib.sh) and of the
+# Windows program under Wine (tests/windows/wine.sh) both do, the same way:
+# waiting, the program's process and exit code, windows by their titles,
+# screenshots. Each of them gives the rest it calls (log, fail, click, grab,
+# keep) in its own way.
+
+# Clicks the middle of a control given as "left top width height".
+# usage: click_control WINDOW RECT
+click_control()
+{
+    local rect=($2)
+    click "$1" $(( rect[0] + rect[2] / 2 )) $(( rect[1] + rect[3] / 2 ))
+}
+
+# Waits for the program to end and checks its exit code.
+# usage: expect_exit_code CODE
+expect_exit_code()
+{
+    local expected=$1 code=0
+    wait_for "$WINDOW_TIMEOUT" "the program to end" program_ended
+    wait "$PROGRAM_PID" || code=$?
+    PROGRAM_PID=""
+    [ "$code" -eq "$expected" ] || fail "the program ended with exit code $code, expected $expected"
+    log "the program ended with exit code $code"
+}
+
+now_ms() { date +%s%3N; }
+
+# Moves the pointer off every window, so that no hint covers what a
+# screenshot must show.
+park_pointer() { xdotool mousemove 0 0; }
+
+program_ended() { ! program_running; }
+
+program_running()
+{
+    local state
+    [ -n "$PROGRAM_PID" ] && state=$(cut -d' ' -f3 "/proc/$PROGRAM_PID/stat" 2>/dev/null) && [ "$state" != Z ]
+}
+
+# Takes a screenshot into the test's artifacts; prints the dump's path, from
+# which pixels are read. usage: screenshot NAME
+screenshot()
+{
+    local dump
+    dump=$(grab "$1")
+    keep "$dump" >/dev/null
+    echo "$dump"
+}
+
+# A title as an extended regular expression that matches it alone.
+title_pattern()
+{
+    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')"
+}
+
+# The id of the visible window with exactly this title, or nothing.
+visible_window() { xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null | head -n1; }
+
+# Whether a command succeeds within the given seconds, polling: for a state
+# that the program does not control, such as a window manager's choice.
+# usage: wait_until SECONDS COMMAND...
+wait_until()
+{
+    local deadline=$(( $(now_ms) + $1 * 1000 ))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Waits until a command succeeds, polling; fails after the given seconds.
+# usage: wait_for SECONDS WHAT COMMAND...
+wait_for()
+{
+    local seconds=$1 what=$2
+    shift 2
+    wait_until "$seconds" "$@" || fail "waited ${seconds} s for $what"
+}
+
+# Waits until no visible window has this title.
+wait_gone()
+{
+    wait_for "$WINDOW_TIMEOUT" "the window \"$1\" to go" window_absent "$1"
+}
+
+window_absent() { [ -z "$(visible_window "$1")" ]; }
