@@ -4,6 +4,21 @@
 # screenshots. Each of them gives the rest it calls (log, fail, click, grab,
 # keep) in its own way.
 
+# Starts an X server of the given size on a display number of its own
+# choosing, so that tests run side by side never collide, and exports its
+# DISPLAY; XVFB_PID is its process, its log in FOLDER/xvfb.log. Without
+# -noreset the server resets whenever its last client leaves, and drops a
+# client that connects meanwhile.
+# usage: start_xvfb WIDTH HEIGHT FOLDER
+start_xvfb()
+{
+    local ready="$3/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp -noreset 3>"$ready" >"$3/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_for 20 "the X server to start" grep -q '^[0-9]' "$ready"
+    export DISPLAY=":$(head -n1 "$ready")"
+}
+
 # Clicks the middle of a control given as "left top width height".
 # usage: click_control WINDOW RECT
 click_control()

@@ -98,18 +98,12 @@ trap 'exit 130' INT TERM
 # which start_display then gives them.
 WINDOW_MANAGER=${E2E_WINDOW_MANAGER:-openbox}
 
-# Starts an X server on a display number of its own choosing, so that tests
-# run side by side never collide, and WINDOW_MANAGER on it. Without -noreset
-# the server resets whenever its last client leaves, and drops a client that
-# connects meanwhile: openbox, started while xprop polls, then found no display.
+# Starts an X server of its own (start_xvfb) and WINDOW_MANAGER on it. The
+# server must not reset when its last client leaves: openbox, started while
+# xprop polls, then found no display.
 start_display()
 {
-    local ready="$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
-        3>"$ready" >"$E2E_TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    wait_for 20 "the X server to start" grep -q '^[0-9]' "$ready"
-    export DISPLAY=":$(head -n1 "$ready")"
+    start_xvfb "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$E2E_TMP"
     use_own_settings
     start_window_manager "$WINDOW_MANAGER"
     log "display $DISPLAY ready, managed by $WINDOW_MANAGER"

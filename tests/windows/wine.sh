@@ -100,12 +100,7 @@ trap 'exit 130' INT TERM
 # program's, so that a program started by wine64 itself shows there.
 start_desktop()
 {
-    local ready="$WINE_TMP/display"
-    Xvfb -displayfd 3 -screen 0 "${DESKTOP_WIDTH}x${DESKTOP_HEIGHT}x24" -nolisten tcp -noreset \
-        3>"$ready" >"$WINE_TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    wait_for 20 "the X server to start" grep -q '^[0-9]' "$ready"
-    export DISPLAY=":$(head -n1 "$ready")"
+    start_xvfb "$DESKTOP_WIDTH" "$DESKTOP_HEIGHT" "$WINE_TMP"
     "$WINE" wineboot --init >"$WINE_TMP/wineboot.log" 2>&1 || fail "wineboot: $(cat "$WINE_TMP/wineboot.log")"
     # Debian's Wine does not find its own fonts, which its title bars draw
     # their boxes with.
