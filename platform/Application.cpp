@@ -41,6 +41,11 @@ QString StartFolder()
 }
 
 Application::Application(QApplication& qt)
+    : m_programButton([] {
+          // The taskbar's Close is the main window's close box.
+          if (Form* main = MainForm(); main != nullptr && main->takesInput())
+              main->close();
+      })
 {
     g_application = this;
     ReleaseDisplayProbe();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/ProgramButton.h"
 #include "platform/ApplicationState.h"
 #include "platform/Form.h"
 #include "platform/Hints.h"
@@ -37,7 +38,11 @@ public:
     static Application* current();
 
     // The title of the program's taskbar button and of the error box.
-    void setTitle(const QString& title) { SetApplicationTitle(title); }
+    void setTitle(const QString& title)
+    {
+        SetApplicationTitle(title);
+        m_programButton.setTitle(title);
+    }
 
     // Creates a screen, owned by the application, and stores it in its
     // global reference. The first screen created this way becomes the main
@@ -63,6 +68,8 @@ public:
     [[noreturn]] void Halt(int exitCode);
 
 private:
+    // Goes last, after every window it stands for.
+    ProgramButton m_programButton;
     std::vector<std::unique_ptr<Form>> m_forms;
     Hints m_hints;
 };

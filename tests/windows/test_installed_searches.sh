@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Searches in the installed program: the oxidant way (NON, an oxidant, the
-# canister for oxidants), and a search whose picture file is missing from
+# canister for oxidants), on whose third screen the taskbar's one button
+# and the screen's minimise box each put the program away as one and the
+# button brings it back; and a search whose picture file is missing from
 # the installed pictures folder: the error box, owned by the canister screen,
 # says which file it could not open; after OK the search goes on, with no
 # picture, back to the main screen.
@@ -16,6 +18,11 @@ press "$MAIN_TITLE" n
 find_window "$OXIDANT_QUESTION_TITLE"
 click_control "$OXIDANT_QUESTION_TITLE" "$OXIDANT_OUI"
 find_window "$OXIDANT_SELECTION_TITLE"
+wait_active "$OXIDANT_SELECTION_TITLE"
+log "the taskbar's one button, three screens deep"
+expect_one_taskbar_button "three screens open"
+expect_minimised_as_one taskbar "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$OXIDANT_SELECTION_TITLE"
+expect_minimised_as_one minimise-box "$MAIN_TITLE" "$OXIDANT_QUESTION_TITLE" "$OXIDANT_SELECTION_TITLE"
 click_mark "$OXIDANT_SELECTION_TITLE" "$OXIDANT_PERMANGANATE"
 press "$OXIDANT_SELECTION_TITLE" Return
 find_window "$CANISTER_TITLE"

@@ -2,7 +2,9 @@
 # The installed program as a person starts it, from the Start menu's
 # shortcut, which starts it in its pictures folder: the credits screen, then
 # the intro screen, then the main screen, each centred on the desktop; one
-# taskbar button, with the main screen and with a search's screens over it;
+# taskbar button from the first screen on, a hint showing included, captioned by the program's file
+# until the program takes its title, "Sortiva", then by that, with the
+# main screen and with a search's screens over it;
 # a search for silver shows the canister's picture at its place. Started by
 # wine64 itself, whose exit status is then the program's, it ends with exit
 # code 1 by its Quit button and 0 by the main window's close box. The
@@ -33,6 +35,12 @@ watch_start()
         if [ -n "$letters" ] && [ "$letters" != "${states##* }" ]; then
             states+=" $letters"
             log "the desktop shows the screens $letters (C credits, I intro, M main)"
+            if [ "$letters" = M ]; then
+                expect_one_taskbar_button "the main screen"
+            else
+                # The splash screens show before the program takes its title.
+                expect_one_taskbar_button "the screens $letters" 'sortiva|Sortiva'
+            fi
         fi
         for letter in C I M; do
             [[ $letters == *$letter* && $seen != *$letter* ]] || continue
@@ -59,7 +67,15 @@ log "run 1: from the Start menu's shortcut"
 start_from_shortcut
 watch_start
 wait_active "$MAIN_TITLE"
-expect_one_taskbar_button "the main screen"
+
+log "the hint over OUI, a window of its own, and still one taskbar button"
+main_windows=$(windows_now | wc -l)
+origin=($(client_origin "$MAIN_TITLE"))
+oui=($MAIN_OUI)
+xdotool mousemove $(( origin[0] + oui[0] + oui[2] / 2 )) $(( origin[1] + oui[1] + oui[3] / 2 ))
+wait_for "$WINDOW_TIMEOUT" "the hint over OUI" eval '[ "$(windows_now | wc -l)" -gt "$main_windows" ]'
+expect_one_taskbar_button "the hint over OUI"
+park_pointer
 
 log "a search for silver: O, the silver radio button, VALIDER"
 press "$MAIN_TITLE" o

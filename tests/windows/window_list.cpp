@@ -6,10 +6,12 @@
 //     window_list windows   the visible top-level windows, one a line:
 //                           handle, owner, the frame's left, top, width and
 //                           height, the client area's left, top, width and
-//                           height, the middle of the close box (or -1 -1)
+//                           height, the middle of the close box and of the
+//                           minimise box (each -1 -1 when there is none)
 //                           and the title
-//     window_list taskbar   the taskbar's buttons, one a line: the handle and
-//                           the title of the window each stands for
+//     window_list taskbar   the taskbar's buttons, one a line: the handle of
+//                           the window each stands for, the middle of the
+//                           button and the window's title
 //     window_list active    the foreground window: its handle and title
 //     window_list clipboard the text on the clipboard
 //
@@ -60,9 +62,10 @@ unsigned long long number(HWND window)
     return reinterpret_cast<ULONG_PTR>(window);
 }
 
-// The middle of the close box, where the window itself says a click closes
-// it, along the middle of its title bar.
-POINT closeBox(HWND window)
+// The middle of a box of the title bar, the close box (HTCLOSE) or the
+// minimise box (HTREDUCE), where the window itself says a click hits it,
+// along the middle of its title bar.
+POINT titleBarBox(HWND window, DWORD_PTR box)
 {
     TITLEBARINFO bar = {};
     bar.cbSize = sizeof bar;
@@ -75,7 +78,7 @@ POINT closeBox(HWND window)
     for (LONG x = bar.rcTitleBar.left; x < bar.rcTitleBar.right; ++x) {
         DWORD_PTR hit = HTNOWHERE;
         SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000, &hit);
-        if (hit == HTCLOSE) {
+        if (hit == box) {
             first = first < 0 ? x : first;
             last = x;
         }
@@ -95,11 +98,12 @@ BOOL CALLBACK printWindow(HWND window, LPARAM)
     GetWindowRect(window, &frame);
     GetClientRect(window, &client);
     ClientToScreen(window, &origin);
-    const POINT close = closeBox(window);
-    std::printf("%llu\t%llu\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%s\n", number(window),
+    const POINT close = titleBarBox(window, HTCLOSE);
+    const POINT minimise = titleBarBox(window, HTREDUCE);
+    std::printf("%llu\t%llu\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%s\n", number(window),
                 number(GetWindow(window, GW_OWNER)), frame.left, frame.top, frame.right - frame.left,
                 frame.bottom - frame.top, origin.x, origin.y, client.right, client.bottom, close.x, close.y,
-                titleOf(window).c_str());
+                minimise.x, minimise.y, titleOf(window).c_str());
     return TRUE;
 }
 
@@ -113,8 +117,10 @@ BOOL CALLBACK printButton(HWND button, LPARAM)
     if (!IsWindowVisible(button) || _wcsicmp(type, L"Button") != 0 || (style & BS_TYPEMASK) != BS_OWNERDRAW)
         return TRUE;
     const auto window = reinterpret_cast<HWND>(GetWindowLongPtrW(button, GWLP_ID));
-    if (window != nullptr && IsWindow(window))
-        std::printf("%llu\t%s\n", number(window), titleOf(window).c_str());
+    RECT place;
+    if (window != nullptr && IsWindow(window) && GetWindowRect(button, &place))
+        std::printf("%llu\t%ld\t%ld\t%s\n", number(window), (place.left + place.right) / 2,
+                    (place.top + place.bottom) / 2, titleOf(window).c_str());
     return TRUE;
 }
 

@@ -60,7 +60,7 @@ fail()
 {
     log "FAIL: $*"
     if [ -n "${DISPLAY:-}" ] && [ -n "$DESKTOP_PID" ]; then
-        log "visible windows (handle, owner, frame, client area, close box, title):"
+        log "visible windows (handle, owner, frame, client area, close box, minimise box, title):"
         windows_now 2>/dev/null | sed 's/^/    /' >&2 || true
         screenshot failure >/dev/null 2>&1 || true
     fi
@@ -113,12 +113,28 @@ start_desktop()
     log "Wine's desktop on display $DISPLAY, prefix made"
 }
 
+# The id of the visible X window with exactly this title, or nothing. The
+# program's application window, which stands for it on the taskbar, bears
+# the application's title as the error box does; of no size, it is no
+# window to look at.
+visible_window()
+{
+    local window
+    for window in $(xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null); do
+        if xdotool getwindowgeometry --shell "$window" 2>/dev/null | grep -qE '^(WIDTH|HEIGHT)=[01]$'; then
+            continue
+        fi
+        echo "$window"
+        return
+    done
+}
+
 # Runs window_list.exe, a program of the build, on the desktop.
 window_list() { WINEDEBUG=-all sh "$SORTIVA_WINE_RUN" "$SORTIVA_WINDOW_LIST" "$@"; }
 
 # The visible top-level windows, one a line, fields separated by tabs:
 # handle, owner, frame (left, top, width, height), client area (likewise),
-# the middle of the close box (x, y), title.
+# the middle of the close box (x, y) and of the minimise box (x, y), title.
 windows_now() { window_list windows; }
 
 # The taskbar's buttons: the handle and title of the window each stands for.
@@ -130,7 +146,7 @@ taskbar_up() { taskbar_buttons >/dev/null 2>&1; }
 # nothing.
 window_record()
 {
-    windows_now | awk -F '\t' -v title="$1" '$13 == title { print; exit }'
+    windows_now | awk -F '\t' -v title="$1" '$15 == title { print; exit }'
 }
 
 # Windows' name for a file of the host: on drive C: if it lies in the
@@ -264,9 +280,9 @@ error_box_shown()
 {
     local windows canister
     windows=$(windows_now)
-    canister=$(awk -F '\t' -v title="$CANISTER_TITLE" '$13 == title { print $1 }' <<<"$windows")
+    canister=$(awk -F '\t' -v title="$CANISTER_TITLE" '$15 == title { print $1 }' <<<"$windows")
     [ -n "$canister" ] && awk -F '\t' -v title="$ERROR_BOX_TITLE" -v owner="$canister" \
-        '$13 == title && $2 == owner { found = 1 } END { exit !found }' <<<"$windows"
+        '$15 == title && $2 == owner { found = 1 } END { exit !found }' <<<"$windows"
 }
 
 # Whether a line of the clipboard's text is exactly this one.
@@ -509,15 +525,64 @@ expect_centred()
     log "the window \"${1#"${1%%[! ]*}"}\" is centred by the frame Qt knows, ${client_width}x$known_height at ($client_left, $top); by its outer size, ${width}x$height at ($left, $top), it lies $(( left - (DESKTOP_WIDTH - width) / 2 )) px right of the centre and $(( top - (DESKTOP_HEIGHT - height) / 2 )) px below"
 }
 
-# Checks that the taskbar has one button while the program runs, and keeps
-# its picture.
-# usage: expect_one_taskbar_button WHEN
+# Checks that the taskbar has one button while the program runs, captioned
+# with a title that this extended regular expression matches whole
+# ("Sortiva" by default); keeps its picture. (Wine's taskbar
+# draws no icons, and Wine hands no icon to another process: the button's
+# torch is tst_programbutton's to check.)
+# usage: expect_one_taskbar_button WHEN [TITLE_PATTERN]
 expect_one_taskbar_button()
 {
-    local buttons
+    local when=$1 title=${2:-Sortiva} buttons
     buttons=$(taskbar_buttons)
-    keep "$(grab "taskbar-with-${1// /-}")" >/dev/null
+    keep "$(grab "taskbar-with-${when// /-}")" >/dev/null
     [ -n "$buttons" ] && [ "$(wc -l <<<"$buttons")" -eq 1 ] ||
-        fail "with $1, the taskbar has $(grep -c . <<<"$buttons") buttons, for: $(cut -f2 <<<"$buttons" | sed 's/^ */"/; s/$/"/' | tr '\n' ' ')"
-    log "with $1, the taskbar has one button, for the window \"$(cut -f2 <<<"$buttons" | sed 's/^ *//')\""
+        fail "with $when, the taskbar has $(grep -c . <<<"$buttons") buttons, for: $(cut -f4 <<<"$buttons" | sed 's/^ */"/; s/$/"/' | tr '\n' ' ')"
+    [[ $(cut -f4 <<<"$buttons") =~ ^($title)$ ]] ||
+        fail "with $when, the taskbar's button reads \"$(cut -f4 <<<"$buttons")\", not \"$title\""
+    log "with $when, the taskbar has one button, \"$(cut -f4 <<<"$buttons")\""
+}
+
+# Clicks the program's one taskbar button.
+click_taskbar_button()
+{
+    local button
+    button=($(taskbar_buttons | cut -f2,3))
+    [ ${#button[@]} -eq 2 ] || fail "the taskbar has no one button to click"
+    xdotool mousemove "${button[@]}" click 1
+}
+
+# How many of these windows show, of one look at the desktop.
+windows_showing()
+{
+    windows_now | awk -F '\t' 'BEGIN { for (i = 1; i < ARGC; ++i) wanted[ARGV[i]] = 1; ARGC = 1 }
+        ($15 in wanted) && !seen[$15]++ { ++count } END { print count + 0 }' "$@"
+}
+
+none_shows() { [ "$(windows_showing "$@")" -eq 0 ]; }
+all_show() { [ "$(windows_showing "$@")" -eq $# ]; }
+
+# Checks that the program goes away as one with these screens (the top one
+# last), by a click on its taskbar button or on the top screen's minimise
+# box, and comes back with a click on the button: minimised, its button
+# stays; restored, every screen shows again and the top one has the keys.
+# usage: expect_minimised_as_one taskbar|minimise-box SCREEN_TITLE...
+expect_minimised_as_one()
+{
+    local how=$1 box
+    shift
+    local top=${!#}
+    if [ "$how" = taskbar ]; then
+        click_taskbar_button
+    else
+        box=($(window_record "$top" | cut -f13,14))
+        [ ${#box[@]} -eq 2 ] && [ "${box[0]}" -ge 0 ] || fail "the window \"$top\" has no minimise box"
+        xdotool mousemove "${box[@]}" click 1
+    fi
+    wait_for "$WINDOW_TIMEOUT" "the program's screens to go with a click on its $how" none_shows "$@"
+    expect_one_taskbar_button "the program minimised by its $how"
+    click_taskbar_button
+    wait_for "$WINDOW_TIMEOUT" "the program's screens to come back with a click on its taskbar button" all_show "$@"
+    wait_active "$top"
+    log "the $how minimised the $# screens as one, and the taskbar's button brought them back, the top one active"
 }
