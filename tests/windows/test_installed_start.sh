@@ -22,19 +22,33 @@ screen_letter()
 }
 
 # Watches the desktop from the start until the main screen shows; checks
-# each screen centred when it first shows, and the screens shown together
+# each screen centred when it first shows, the intro screen no sooner than
+# 3.1 s after the credits and the main screen no sooner than 6.2 s, and the screens shown together
 # (as letters) in their order: the credits alone, the intro over them or
 # alone, the main screen alone.
+# The longest a look at the desktop takes, with the pause between looks.
+readonly LOOK_MS=150
+
 watch_start()
 {
-    local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 )) states="" seen="" letters letter title
+    local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 )) states="" seen="" letters letter title since credits=""
     while :; do
         [ "$(now_ms)" -lt "$deadline" ] || fail "no main screen after $START_TIMEOUT s; the desktop showed:$states"
         program_running || fail "the program ended during start-up"
         letters=$(visible_titles | while IFS= read -r title; do screen_letter "$title"; done | sort | tr -d '\n')
         if [ -n "$letters" ] && [ "$letters" != "${states##* }" ]; then
+            [ -n "$credits" ] || credits=$(now_ms)
+            since=$(( $(now_ms) - credits ))
             states+=" $letters"
-            log "the desktop shows the screens $letters (C credits, I intro, M main)"
+            log "the desktop shows the screens $letters (C credits, I intro, M main), $since ms after the credits"
+            # Each splash screen stays up 3.1 s before the next one shows;
+            # the credits may have been seen one look late.
+            if [[ $letters == *I* && $seen != *I* ]]; then
+                [ "$since" -ge $(( 3100 - LOOK_MS )) ] || fail "the intro screen showed $since ms after the credits, before their 3.1 s"
+            fi
+            if [ "$letters" = M ]; then
+                [ "$since" -ge $(( 6200 - LOOK_MS )) ] || fail "the main screen showed $since ms after the credits, before the splash screens' 6.2 s"
+            fi
             if [ "$letters" = M ]; then
                 expect_one_taskbar_button "the main screen"
             else
