@@ -21,6 +21,9 @@ constexpr quint8 kDepth = 24;
 // How often the server's clock is read again: a server on another machine
 // may run a little faster or slower than this one.
 constexpr qint64 kClockReadingInterval = 60'000;
+// At most this many connections of the timeline's own: at any moment the
+// copies of one span wait, and at most a few begun while it runs.
+constexpr size_t kMostLines = 4;
 
 xcb_sync_int64_t syncValue(qint64 value)
 {
@@ -88,16 +91,19 @@ bool sameServer(xcb_connection_t* one, xcb_connection_t* other)
 
 } // namespace
 
-ServerTimeline::ServerTimeline(xcb_connection_t* qtConnection, xcb_connection_t* own, quint32 serverClock)
-    : m_qtConnection(qtConnection), m_own(own), m_serverClock(serverClock)
+void ServerTimeline::Disconnect::operator()(xcb_connection_t* connection) const
 {
+    xcb_disconnect(connection);
+}
+
+ServerTimeline::ServerTimeline(xcb_connection_t* qtConnection, Connection own, quint32 serverClock)
+    : m_qtConnection(qtConnection), m_serverClock(serverClock)
+{
+    m_lines.push_back({std::move(own), std::numeric_limits<qint64>::min()});
     readServerClock();
 }
 
-ServerTimeline::~ServerTimeline()
-{
-    xcb_disconnect(m_own);
-}
+ServerTimeline::~ServerTimeline() = default;
 
 ServerTimeline* ServerTimeline::forDisplay(xcb_connection_t* qtConnection)
 {
@@ -109,27 +115,29 @@ ServerTimeline* ServerTimeline::forDisplay(xcb_connection_t* qtConnection)
         triedFor = qtConnection;
         timeline = connect(qtConnection);
     }
-    if (timeline != nullptr && xcb_connection_has_error(timeline->m_own) != 0)
+    if (timeline != nullptr && xcb_connection_has_error(timeline->m_lines.front().connection.get()) != 0)
         timeline.reset();
     return timeline.get();
 }
 
-std::unique_ptr<ServerTimeline> ServerTimeline::connect(xcb_connection_t* qtConnection)
+ServerTimeline::Connection ServerTimeline::connectTo(xcb_connection_t* qtConnection)
 {
     // Qt connects to the display that DISPLAY names; so does this.
-    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
-    const auto disconnect = [own] { xcb_disconnect(own); };
-    if (xcb_connection_has_error(own) != 0 || !sameServer(qtConnection, own) || !hasSync(own)
-        || !hasSync(qtConnection)) {
-        disconnect();
+    Connection own(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(own.get()) != 0 || !sameServer(qtConnection, own.get()) || !hasSync(own.get()))
         return nullptr;
-    }
-    const quint32 serverClock = serverClockCounter(own);
-    if (serverClock == 0) {
-        disconnect();
+    return own;
+}
+
+std::unique_ptr<ServerTimeline> ServerTimeline::connect(xcb_connection_t* qtConnection)
+{
+    Connection own = connectTo(qtConnection);
+    if (own == nullptr || !hasSync(qtConnection))
         return nullptr;
-    }
-    return std::unique_ptr<ServerTimeline>(new ServerTimeline(qtConnection, own, serverClock));
+    const quint32 serverClock = serverClockCounter(own.get());
+    if (serverClock == 0)
+        return nullptr;
+    return std::unique_ptr<ServerTimeline>(new ServerTimeline(qtConnection, std::move(own), serverClock));
 }
 
 void ServerTimeline::readServerClock()
@@ -162,6 +170,21 @@ void ServerTimeline::copyAt(qint64 time, quint32 picture, quint32 window, QRect 
     QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { send(); }, Qt::QueuedConnection);
 }
 
+ServerTimeline::Line* ServerTimeline::lineFor(qint64 serverTime)
+{
+    for (Line& line : m_lines) {
+        if (line.lastDue <= serverTime && xcb_connection_has_error(line.connection.get()) == 0)
+            return &line;
+    }
+    if (m_lines.size() == kMostLines)
+        return nullptr;
+    Connection another = connectTo(m_qtConnection);
+    if (another == nullptr)
+        return nullptr;
+    m_lines.push_back({std::move(another), std::numeric_limits<qint64>::min()});
+    return &m_lines.back();
+}
+
 void ServerTimeline::send()
 {
     m_sendQueued = false;
@@ -170,41 +193,50 @@ void ServerTimeline::send()
     // The pictures go to the server on Qt's connection before their copies
     // can come due.
     xcb_flush(m_qtConnection);
+    xcb_connection_t* first = m_lines.front().connection.get();
     if (m_context == 0) {
         // A context for drawables of depth 24 on the first screen, made on a
         // drawable of that depth that is only needed for that.
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_own)).data;
-        const xcb_pixmap_t pattern = xcb_generate_id(m_own);
-        xcb_create_pixmap(m_own, kDepth, pattern, screen->root, 1, 1);
-        m_context = xcb_generate_id(m_own);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(first)).data;
+        const xcb_pixmap_t pattern = xcb_generate_id(first);
+        xcb_create_pixmap(first, kDepth, pattern, screen->root, 1, 1);
+        m_context = xcb_generate_id(first);
         const quint32 noExposureEvents = 0;
-        xcb_create_gc(m_own, m_context, pattern, XCB_GC_GRAPHICS_EXPOSURES, &noExposureEvents);
-        xcb_free_pixmap(m_own, pattern);
+        xcb_create_gc(first, m_context, pattern, XCB_GC_GRAPHICS_EXPOSURES, &noExposureEvents);
+        xcb_free_pixmap(first, pattern);
     }
     std::ranges::stable_sort(m_copies, {}, &Copy::serverTime);
-    qint64 awaited = std::numeric_limits<qint64>::min();
     for (const Copy& copy : m_copies) {
-        if (copy.serverTime != awaited) {
-            awaited = copy.serverTime;
+        // The copies of a line come due in the order they were sent; one
+        // due before the last of them goes through another line, and where
+        // none can be had, waits for it.
+        Line* line = lineFor(copy.serverTime);
+        if (line == nullptr)
+            line = &m_lines.front();
+        xcb_connection_t* connection = line->connection.get();
+        if (copy.serverTime != line->lastDue) {
+            line->lastDue = std::max(line->lastDue, copy.serverTime);
             xcb_sync_waitcondition_t condition {};
             condition.trigger.counter = m_serverClock;
             condition.trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
-            condition.trigger.wait_value = syncValue(awaited);
+            condition.trigger.wait_value = syncValue(copy.serverTime);
             condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
             // No word back when the time has come.
             condition.event_threshold = syncValue(std::numeric_limits<qint64>::max());
-            xcb_sync_await(m_own, 1, &condition);
+            xcb_sync_await(connection, 1, &condition);
         }
-        xcb_copy_area(m_own, copy.picture, copy.window, m_context, qint16(copy.area.x()), qint16(copy.area.y()),
+        xcb_copy_area(connection, copy.picture, copy.window, m_context, qint16(copy.area.x()), qint16(copy.area.y()),
                       qint16(copy.place.x()), qint16(copy.place.y()), quint16(copy.area.width()),
                       quint16(copy.area.height()));
     }
     m_copies.clear();
-    xcb_flush(m_own);
-    // The only words back are errors about copies whose picture or window
-    // was freed before they came due: nothing to act on.
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_own))
-        std::free(event);
+    for (const Line& line : m_lines) {
+        xcb_flush(line.connection.get());
+        // The only words back are errors about copies whose picture or
+        // window was freed before they came due: nothing to act on.
+        while (xcb_generic_event_t* event = xcb_poll_for_event(line.connection.get()))
+            std::free(event);
+    }
 }
 
 } // namespace platform
