@@ -26,6 +26,7 @@
 #include <QMap>
 #include <QPaintEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -219,8 +220,12 @@ int main(int argc, char** argv)
     }
     window->show();
     window->activateWindow();
-    if (!bench::waitUntil([window] { return window->isActiveWindow(); }, 5000))
-        bench::fail(QStringLiteral("the window never became active"));
+    if (!bench::waitUntil([window] { return window->windowHandle() != nullptr && window->windowHandle()->isExposed(); },
+                          5000))
+        bench::fail(QStringLiteral("the window was never shown"));
+    // A compositor without a seat (weston's headless one) activates no
+    // window: the wait is measured inactive there.
+    bench::waitUntil([window] { return window->isActiveWindow(); }, 2000);
     // The first full paints belong to the showing, not to the wait.
     bench::runEventsFor(1000);
 
