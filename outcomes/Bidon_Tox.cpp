@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 TForm2* Form2 = nullptr;
@@ -43,19 +44,30 @@ QString TForm2::SpokenCanister(const QString& fileName)
 
 QPoint TForm2::PicturePlace(int screenWidth, double layoutRatio)
 {
-    // The three display widths the screen was designed for keep their own
-    // places as they are; any other width gets the 1024 place scaled with
-    // the layout, so that the picture lies below the caption there too.
-    switch (screenWidth) {
-    case 1024:
-        return {345, 125};
-    case 800:
-        return {270, 98};
-    case 640:
-        return {215, 78};
-    default:
-        return {platform::ScaleLength(345, layoutRatio), platform::ScaleLength(125, layoutRatio)};
-    }
+    // The three display widths the screen was designed for have places of
+    // their own, any other width the 1024 place. Each scales with the layout,
+    // so that the picture keeps its place below the caption on a screen laid
+    // out for another density.
+    QPoint design(345, 125);
+    if (screenWidth == 800)
+        design = {270, 98};
+    else if (screenWidth == 640)
+        design = {215, 78};
+    return {platform::ScaleLength(design.x(), layoutRatio), platform::ScaleLength(design.y(), layoutRatio)};
+}
+
+QPoint TForm2::ClearOfButtons(QPoint place, int pictureHeight) const
+{
+    // On a smaller layout the buttons come nearer while the picture keeps its
+    // size: it rises until it ends above them, but not into the caption. One
+    // too tall for the room between them stays where it is, as at the
+    // design's density, where the buttons stand in front of it.
+    if (layoutRatio() >= 1.0)
+        return place;
+    const int highest = std::min(ui.BitBtn1->y(), ui.BitBtn3->y()) - pictureHeight;
+    if (highest < ui.MagicLabel1->geometry().bottom() + 1)
+        return place;
+    return {place.x(), std::min(place.y(), highest)};
 }
 
 void TForm2::FormActivate()
@@ -86,7 +98,7 @@ QImage TForm2::ReadPicture(const QString& fileName)
 void TForm2::DrawBidonPicture(const QString& fileName)
 {
     QImage picture = ReadPicture(fileName);
-    m_picturePlace = PicturePlace(platform::ScreenWidth(), layoutRatio());
+    m_picturePlace = ClearOfButtons(PicturePlace(platform::ScreenWidth(), layoutRatio()), picture.height());
     m_picture = std::move(picture);
     m_pictureFile = fileName;
     // Screen readers learn which canister the picture shows; an empty file

@@ -34,6 +34,9 @@ public:
     // The top-left corner of the picture in the client area, for a display
     // of the given width and a layout scaled by the given ratio.
     static QPoint PicturePlace(int screenWidth, double layoutRatio);
+    // That place, raised where a picture of this height would reach under
+    // the buttons of a screen laid out smaller than the design.
+    QPoint ClearOfButtons(QPoint place, int pictureHeight) const;
 
     // The file of the picture shown during this visit, if any.
     QString shownPicture() const { return m_pictureFile; }

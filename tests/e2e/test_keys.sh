@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A search by keys alone: the arrow keys choose an answer as a click on it
 # would, running its handler once; on the species screen the focus then
-# stands on VALIDER and Enter validates.
+# stands on VALIDER and Enter validates. Then every screen's buttons by
+# their letters with Alt and Shift held.
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -70,5 +71,76 @@ click_control "$sewer" "$SEWER_AUTRE"
 wait_gone "$SEWER_TITLE"
 wait_active "$MAIN_WINDOW"
 
+# Each screen's buttons by their letters with Alt and Shift held, as with
+# Alt alone.
+log "OUI, then ANNULER, by Alt+Shift and the letter"
+toxic=$(open_by_keys "$MAIN_WINDOW" "$TOXIC_TITLE" alt+shift+o)
+press "$toxic" alt+shift+a
+back_to_main_screen "$TOXIC_TITLE"
+
+log "OUI, a species, VALIDER, AUTRE RECHERCHE, by Alt+Shift and the letter"
+toxic=$(open_by_keys "$MAIN_WINDOW" "$TOXIC_TITLE" alt+shift+o)
+mark_species Ba >/dev/null
+canister=$(open_by_keys "$toxic" "$CANISTER_TITLE" alt+shift+v)
+expect_canister_picture "$canister" Ba
+press "$canister" alt+shift+a
+back_to_main_screen "$CANISTER_TITLE"
+
+log "the oxidant question's ANNULER and OUI, its selection's ANNULER, by Alt+Shift"
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
+press "$oxidant" alt+shift+a
+back_to_main_screen "$OXIDANT_QUESTION_TITLE"
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
+selection=$(open_by_keys "$oxidant" "$OXIDANT_SELECTION_TITLE" alt+shift+o)
+press "$selection" alt+shift+a
+back_to_main_screen "$OXIDANT_SELECTION_TITLE"
+
+log "an oxidant validated by Alt+Shift+V"
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
+selection=$(open_by_keys "$oxidant" "$OXIDANT_SELECTION_TITLE" alt+shift+o)
+click_mark "$selection" "$OXIDANT_PERMANGANATE"
+canister=$(open_by_keys "$selection" "$CANISTER_TITLE" alt+shift+v)
+expect_canister_picture "$canister" Ox
+press "$canister" alt+shift+a
+back_to_main_screen "$CANISTER_TITLE"
+
+log "the metal-cation question's ANNULER, its selection's ANNULER and VALIDER, by Alt+Shift"
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
+metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
+press "$metal" alt+shift+a
+back_to_main_screen "$METAL_QUESTION_TITLE"
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
+metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
+selection=$(open_by_keys "$metal" "$METAL_SELECTION_TITLE" alt+shift+o)
+press "$selection" alt+shift+a
+back_to_main_screen "$METAL_SELECTION_TITLE"
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
+metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
+selection=$(open_by_keys "$metal" "$METAL_SELECTION_TITLE" alt+shift+o)
+click_mark "$selection" "$METAL_ZINC"
+canister=$(open_by_keys "$selection" "$CANISTER_TITLE" alt+shift+v)
+expect_canister_picture "$canister" Me
+press "$canister" alt+shift+a
+back_to_main_screen "$CANISTER_TITLE"
+
+log "the pH screen's ANNULER and VALIDER, the sewer's AUTRE RECHERCHE, by Alt+Shift"
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
+metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
+ph=$(open_by_keys "$metal" "$PH_TITLE" alt+shift+n)
+press "$ph" alt+shift+a
+back_to_main_screen "$PH_TITLE"
+oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
+metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
+ph=$(open_by_keys "$metal" "$PH_TITLE" alt+shift+n)
+click_mark "$ph" "$PH_INSIDE"
+sewer=$(open_by_keys "$ph" "$SEWER_TITLE" alt+shift+v)
+press "$sewer" alt+shift+a
+back_to_main_screen "$SEWER_TITLE"
+
 close_window "$MAIN_WINDOW"
 expect_exit_code 0
+
+log "the quit button by Alt+Shift+Q"
+start_to_main_screen
+press "$MAIN_WINDOW" alt+shift+q
+expect_exit_code 1

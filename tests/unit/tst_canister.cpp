@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 class CanisterTest : public QObject {
@@ -45,8 +46,10 @@ private slots:
         QTest::newRow("1024") << 1024 << 1.0 << QPoint(345, 125);
         QTest::newRow("800") << 800 << 1.0 << QPoint(270, 98);
         QTest::newRow("640") << 640 << 1.0 << QPoint(215, 78);
-        // The three designed places stand whatever the layout's scale.
-        QTest::newRow("800 at a smaller scale") << 800 << 0.8 << QPoint(270, 98);
+        // Each place scales with the layout, as the screen does.
+        QTest::newRow("1024 at 96 pixels per inch") << 1024 << 11.0 / 15 << QPoint(253, 92);
+        QTest::newRow("800 at a smaller scale") << 800 << 0.8 << QPoint(216, 78);
+        QTest::newRow("640 at a larger scale") << 640 << 1.2 << QPoint(258, 94);
         QTest::newRow("1280") << 1280 << 1.0 << QPoint(345, 125);
         QTest::newRow("1920 at a larger scale") << 1920 << 1.5 << QPoint(518, 188);
         QTest::newRow("1366 at a smaller scale") << 1366 << 0.8 << QPoint(276, 100);
@@ -165,6 +168,25 @@ private slots:
         QCOMPARE(CodeBidon, QString());
     }
 
+    void suppliedPictureShowsWhole()
+    {
+        // At any density a supplied picture lies between the caption and the
+        // buttons, every pixel of it showing.
+        QVERIFY(QFile::copy(pictures + QStringLiteral("/Bidon_Ag.BMP"), QStringLiteral("Bidon_Ag.BMP")));
+        const QImage picture = QImage(QStringLiteral("Bidon_Ag.BMP")).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), QSize(160, 330));
+        CodeBidon = QStringLiteral("Ag");
+        QImage shown;
+        visit([&] { shown = screen->grab().toImage().convertToFormat(QImage::Format_RGB32); });
+        const QPoint scaled = TForm2::PicturePlace(platform::ScreenWidth(), screen->layoutRatio());
+        const QPoint place = screen->ClearOfButtons(scaled, picture.height());
+        QCOMPARE(shown.copy(QRect(place, picture.size())), picture);
+        QCOMPARE(place.x(), scaled.x());
+        QVERIFY(place.y() <= scaled.y());
+        const QWidget* caption = screen->findChild<QWidget*>(QStringLiteral("MagicLabel1"));
+        QVERIFY(place.y() > caption->geometry().bottom());
+    }
+
     void emptyFileShowsNothingAndRaisesNothing()
     {
         QFile file(QStringLiteral("Bidon_CN.BMP"));
@@ -203,6 +225,9 @@ private:
 
     QTemporaryDir folder;
     std::unique_ptr<TForm2> screen;
+    // The build's pictures, named before the test moves into its own folder:
+    // on Windows a path without a drive letter is on the current folder's.
+    const QString pictures = QFileInfo(QStringLiteral(SORTIVA_PICTURE_DIR)).absoluteFilePath();
 };
 
 SORTIVA_TEST_MAIN(CanisterTest)
