@@ -48,7 +48,7 @@ constexpr int kWindowFontPixels = 13;
 BaselineWindow::BaselineWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QString::fromLatin1(kTitle));
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    QFont windowFont(QStringLiteral("Liberation Sans"));
     windowFont.setPixelSize(kWindowFontPixels);
     setFont(windowFont);
     resize(kClientSize);
@@ -71,6 +71,5 @@ BaselineWindow::BaselineWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void StyleBaselineApplication()
 {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QIcon>
 
 #include <cstdlib>
@@ -53,7 +52,6 @@ Application::Application(QApplication& qt)
     // window's Close does.
     qt.setQuitOnLastWindowClosed(false);
     AddCarriedFonts();
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     qt.setStyle(new ClassicStyle);
     qt.setWindowIcon(QIcon(QStringLiteral(":/icons/program.xpm")));
     InstallScreenAccessibility(Form::staticMetaObject);

@@ -9,7 +9,11 @@ namespace platform {
 
 QFont DesignFont(int pixels)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // The design's "MS Sans Serif" is named by the face the layouts are
+    // measured with: Linux has no MS Sans Serif, and Windows' is a bitmap
+    // font of a few fixed sizes, which would neither scale with the display
+    // nor look as the layouts were measured.
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixels);
     return font;
 }

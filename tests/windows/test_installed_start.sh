@@ -7,7 +7,9 @@
 # main screen and with a search's screens over it;
 # a search for silver shows the canister's picture at its place. Started by
 # wine64 itself, whose exit status is then the program's, it ends with exit
-# code 1 by its Quit button and 0 by the main window's close box. The
+# code 1 by its Quit button and 0 by the main window's close box. At the
+# design's 120 pixels per inch (125 %) the main screen's client area is its
+# design size, 848 x 642, and at 96 (100 %) a quarter smaller, 622 x 471. The
 # uninstall then leaves nothing, though the program has run.
 source "$(dirname "$0")/wine.sh"
 
@@ -81,6 +83,7 @@ log "run 1: from the Start menu's shortcut"
 start_from_shortcut
 watch_start
 wait_active "$MAIN_TITLE"
+expect_client_size "$MAIN_TITLE" 848 642
 
 log "the hint over OUI, a window of its own, and still one taskbar button"
 main_windows=$(windows_now | wc -l)
@@ -111,10 +114,12 @@ find_window "$MAIN_TITLE" "$START_TIMEOUT"
 click_control "$MAIN_TITLE" "$MAIN_QUIT"
 expect_exit_code 1
 
-log "run 3: the main window's close box"
+log "run 3: at 96 pixels per inch (100 %), the main window's close box"
+set_display_density 96
 start_program
 find_window "$MAIN_TITLE" "$START_TIMEOUT"
 wait_active "$MAIN_TITLE"
+expect_client_size "$MAIN_TITLE" 622 471
 close_box=($(window_record "$MAIN_TITLE" | cut -f11,12))
 [ ${#close_box[@]} -eq 2 ] && [ "${close_box[0]}" -ge 0 ] || fail "the main window has no close box"
 xdotool mousemove "${close_box[@]}" click 1

@@ -105,6 +105,7 @@ start_desktop()
     # Debian's Wine does not find its own fonts, which its title bars draw
     # their boxes with.
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    set_display_density 120
     "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null
     "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "${DESKTOP_WIDTH}x${DESKTOP_HEIGHT}" /f >/dev/null
     "$WINE" 'C:\windows\explorer.exe' "/desktop=shell,${DESKTOP_WIDTH}x${DESKTOP_HEIGHT}" >"$WINE_TMP/desktop.log" 2>&1 &
@@ -127,6 +128,24 @@ visible_window()
         echo "$window"
         return
     done
+}
+
+# Sets the desktop's density in pixels per inch, as Windows' display
+# settings do (120 is 125 %), for the programs started from then on; the
+# tests run at the design's, as the Linux ones do.
+set_display_density()
+{
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+}
+
+# Checks the client area of the window with this title.
+# usage: expect_client_size TITLE WIDTH HEIGHT
+expect_client_size()
+{
+    local size
+    size=$(window_record "$1" | cut -f9,10 | tr '\t' x)
+    [ "$size" = "${2}x$3" ] || fail "the window \"${1#"${1%%[! ]*}"}\" has a client area of $size, not ${2}x$3"
+    log "the window \"${1#"${1%%[! ]*}"}\" has a client area of ${2}x$3"
 }
 
 # Runs window_list.exe, a program of the build, on the desktop.
