@@ -73,65 +73,61 @@ wait_active "$MAIN_WINDOW"
 
 # Each screen's buttons by their letters with Alt and Shift held, as with
 # Alt alone.
-log "OUI, then ANNULER, by Alt+Shift and the letter"
-toxic=$(open_by_keys "$MAIN_WINDOW" "$TOXIC_TITLE" alt+shift+o)
-press "$toxic" alt+shift+a
-back_to_main_screen "$TOXIC_TITLE"
 
-log "OUI, a species, VALIDER, AUTRE RECHERCHE, by Alt+Shift and the letter"
-toxic=$(open_by_keys "$MAIN_WINDOW" "$TOXIC_TITLE" alt+shift+o)
-mark_species Ba >/dev/null
-canister=$(open_by_keys "$toxic" "$CANISTER_TITLE" alt+shift+v)
-expect_canister_picture "$canister" Ba
-press "$canister" alt+shift+a
-back_to_main_screen "$CANISTER_TITLE"
+# Opens screens one over another from the main screen, each by its opener's
+# button letter with Alt and Shift held; prints the top one's window.
+# usage: open_chain LETTER TITLE [LETTER TITLE]...
+open_chain()
+{
+    local window=$MAIN_WINDOW
+    while [ $# -gt 0 ]; do
+        window=$(open_by_keys "$window" "$2" "alt+shift+$1")
+        shift 2
+    done
+    echo "$window"
+}
 
-log "the oxidant question's ANNULER and OUI, its selection's ANNULER, by Alt+Shift"
-oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
-press "$oxidant" alt+shift+a
-back_to_main_screen "$OXIDANT_QUESTION_TITLE"
-oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
-selection=$(open_by_keys "$oxidant" "$OXIDANT_SELECTION_TITLE" alt+shift+o)
-press "$selection" alt+shift+a
-back_to_main_screen "$OXIDANT_SELECTION_TITLE"
+# Opens the chain and leaves its top screen by Alt+Shift+A, back to the
+# main screen.
+# usage: cancel_chain LETTER TITLE [LETTER TITLE]...
+cancel_chain()
+{
+    local top=${!#} window
+    window=$(open_chain "$@")
+    press "$window" alt+shift+a
+    back_to_main_screen "$top"
+}
 
-log "an oxidant validated by Alt+Shift+V"
-oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
-selection=$(open_by_keys "$oxidant" "$OXIDANT_SELECTION_TITLE" alt+shift+o)
-click_mark "$selection" "$OXIDANT_PERMANGANATE"
-canister=$(open_by_keys "$selection" "$CANISTER_TITLE" alt+shift+v)
-expect_canister_picture "$canister" Ox
-press "$canister" alt+shift+a
-back_to_main_screen "$CANISTER_TITLE"
+# Opens the chain, marks an answer on its top screen, validates it by
+# Alt+Shift+V, checks the canister's picture and starts another search by
+# Alt+Shift+A.
+# usage: validate_chain CODE ANSWER_RECT LETTER TITLE [LETTER TITLE]...
+validate_chain()
+{
+    local code=$1 answer=$2 window canister
+    shift 2
+    window=$(open_chain "$@")
+    click_mark "$window" "$answer"
+    canister=$(open_by_keys "$window" "$CANISTER_TITLE" alt+shift+v)
+    expect_canister_picture "$canister" "$code"
+    press "$canister" alt+shift+a
+    back_to_main_screen "$CANISTER_TITLE"
+}
 
-log "the metal-cation question's ANNULER, its selection's ANNULER and VALIDER, by Alt+Shift"
-oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
-metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
-press "$metal" alt+shift+a
-back_to_main_screen "$METAL_QUESTION_TITLE"
-oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
-metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
-selection=$(open_by_keys "$metal" "$METAL_SELECTION_TITLE" alt+shift+o)
-press "$selection" alt+shift+a
-back_to_main_screen "$METAL_SELECTION_TITLE"
-oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
-metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
-selection=$(open_by_keys "$metal" "$METAL_SELECTION_TITLE" alt+shift+o)
-click_mark "$selection" "$METAL_ZINC"
-canister=$(open_by_keys "$selection" "$CANISTER_TITLE" alt+shift+v)
-expect_canister_picture "$canister" Me
-press "$canister" alt+shift+a
-back_to_main_screen "$CANISTER_TITLE"
+log "every screen's ANNULER, OUI and NON, and VALIDER, by Alt+Shift and the letter"
+cancel_chain o "$TOXIC_TITLE"
+# Barium, the fourth species.
+validate_chain Ba "${TOXIC_SPECIES[3]}" o "$TOXIC_TITLE"
+cancel_chain n "$OXIDANT_QUESTION_TITLE"
+cancel_chain n "$OXIDANT_QUESTION_TITLE" o "$OXIDANT_SELECTION_TITLE"
+validate_chain Ox "$OXIDANT_PERMANGANATE" n "$OXIDANT_QUESTION_TITLE" o "$OXIDANT_SELECTION_TITLE"
+cancel_chain n "$OXIDANT_QUESTION_TITLE" n "$METAL_QUESTION_TITLE"
+cancel_chain n "$OXIDANT_QUESTION_TITLE" n "$METAL_QUESTION_TITLE" o "$METAL_SELECTION_TITLE"
+validate_chain Me "$METAL_ZINC" n "$OXIDANT_QUESTION_TITLE" n "$METAL_QUESTION_TITLE" o "$METAL_SELECTION_TITLE"
+cancel_chain n "$OXIDANT_QUESTION_TITLE" n "$METAL_QUESTION_TITLE" n "$PH_TITLE"
 
-log "the pH screen's ANNULER and VALIDER, the sewer's AUTRE RECHERCHE, by Alt+Shift"
-oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
-metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
-ph=$(open_by_keys "$metal" "$PH_TITLE" alt+shift+n)
-press "$ph" alt+shift+a
-back_to_main_screen "$PH_TITLE"
-oxidant=$(open_by_keys "$MAIN_WINDOW" "$OXIDANT_QUESTION_TITLE" alt+shift+n)
-metal=$(open_by_keys "$oxidant" "$METAL_QUESTION_TITLE" alt+shift+n)
-ph=$(open_by_keys "$metal" "$PH_TITLE" alt+shift+n)
+log "the pH inside the range, the sewer's AUTRE RECHERCHE, by Alt+Shift"
+ph=$(open_chain n "$OXIDANT_QUESTION_TITLE" n "$METAL_QUESTION_TITLE" n "$PH_TITLE")
 click_mark "$ph" "$PH_INSIDE"
 sewer=$(open_by_keys "$ph" "$SEWER_TITLE" alt+shift+v)
 press "$sewer" alt+shift+a
