@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -56,6 +57,29 @@ void PrepareMapping(QWidget& window, bool ownTaskbarButton);
 // Iconic), asked of the display: Qt's word on it may be an old one, still in
 // its queue. Without X11, Qt's word.
 bool IsMinimised(const QWidget& window);
+
+// The title that a window hands the window manager, for its title bar and
+// its taskbar button. Under X11 the title without the spaces it begins
+// with: those spaces centred it on left-aligned title bars, most X
+// managers centre titles themselves, and taskbars show a title from its
+// first character, which would show nothing but the spaces. Without X11
+// the title as it is.
+QString ManagedTitle(const QString& title);
+
+// Calls back, with the window it names, each time another program, such
+// as a taskbar, asks the window manager to activate a window of this one
+// (the freedesktop _NET_ACTIVE_WINDOW request, sent to the root window):
+// a taskbar asks so when its button is clicked while it believes the
+// program inactive. Nothing without X11.
+void WatchActivationRequests(std::function<void(QWidget& window)> requested);
+
+// Asks the window manager to minimise a window, as its minimise box does
+// (ICCCM WM_CHANGE_STATE): the window is minimised once the manager says so,
+// whatever the manager told of it before it came to the request. Qt's own
+// minimising marks the window minimised at once, and takes the manager's
+// next word on the window, such as the focus it gave it meanwhile, for its
+// coming back. Without X11, Qt's own.
+void AskToMinimise(QWidget& window);
 
 // Sends the display the requests Qt has queued, such as a window's mapping,
 // so that the window manager works on them while the program goes on.

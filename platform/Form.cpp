@@ -332,14 +332,19 @@ void Form::returnToPlace()
 
 void Form::prepareShowing()
 {
-    // Taskbars name a window's button by its icon name where it has one,
-    // else by its title: the application's title names the program's button
-    // and the title bars keep the screens' own titles. A screen opened over
-    // another has no button of its own; a screen minimised with its chain
-    // opens again restored.
-    if (const QString name = ApplicationTitle(); !name.isEmpty() && windowIconText() != name)
+    // Taskbars that read a window's icon name show the application's title
+    // on the program's button, or before it is named, during the splash,
+    // the program's own name; the others show the title the manager is
+    // handed, which Qt hands it again each time it makes the native window.
+    // A screen opened over another has no button of its own; a screen
+    // minimised with its chain opens again restored.
+    QString name = ApplicationTitle();
+    if (name.isEmpty())
+        name = QCoreApplication::applicationName();
+    if (windowIconText() != name)
         setWindowIconText(name);
     create();
+    windowHandle()->setTitle(ManagedTitle(windowTitle()));
     PrepareMapping(*this, windowHandle()->transientParent() == nullptr);
 }
 

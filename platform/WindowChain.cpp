@@ -14,9 +14,33 @@ namespace platform {
 
 namespace {
 
+// Time enough for the window manager to answer a taskbar's request.
+constexpr int kAfterManagerAnswer = 100;
+
 class WindowChain : public QObject {
 public:
     using QObject::QObject;
+
+    // A taskbar that knows only the main window asks for it to be activated
+    // when its button is clicked while a screen of the chain is active: it
+    // believes the program inactive. The click means what it means on any
+    // active program: the program goes away, the whole chain with it.
+    // Qt's word on the windows is taken here, not the display's: it has
+    // heard what the manager did up to the request and nothing after, such
+    // as the manager's own answer to it, which restores a minimised window.
+    static void taskbarActivated(QWidget& requested)
+    {
+        const QWidget* top = QApplication::activeModalWidget();
+        if (top == nullptr || &requested == top || !top->isActiveWindow() || top->isMinimized()
+            || requested.isMinimized())
+            return;
+        // Asked at once, the manager would minimise the window and then give
+        // it back: the focus it gives the window for the taskbar's request
+        // comes to the program after, and Qt hands it on to the top of the
+        // chain, which brings the chain back. The chain follows the window as
+        // it follows its minimise box.
+        QTimer::singleShot(kAfterManagerAnswer, &requested, [&requested] { AskToMinimise(requested); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -70,6 +94,7 @@ private:
 void KeepWindowsTogether(QApplication& application)
 {
     application.installEventFilter(new WindowChain(&application));
+    WatchActivationRequests(&WindowChain::taskbarActivated);
 }
 
 } // namespace platform

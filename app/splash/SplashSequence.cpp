@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWindow>
 
 namespace {
 
@@ -45,6 +46,10 @@ SplashScreens RunSplashSequence(const std::function<quint32()>& tickCounter)
     paintNow(*screens.credits);
 
     screens.intro = std::make_unique<TForm17>();
+    // The intro screen stands over the credits screen, whose taskbar button
+    // it shares: the program has one button from its first window on.
+    screens.intro->winId();
+    screens.intro->windowHandle()->setTransientParent(screens.credits->windowHandle());
     bringToFront(*screens.intro);
     WaitSeconds(kSecondsPerScreen, tickCounter);
     paintNow(*screens.intro);

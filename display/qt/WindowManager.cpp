@@ -39,6 +39,18 @@ bool IsMinimised(const QWidget& window)
     return window.isMinimized();
 }
 
+QString ManagedTitle(const QString& title)
+{
+    return title;
+}
+
+void WatchActivationRequests(std::function<void(QWidget&)>) {}
+
+void AskToMinimise(QWidget& window)
+{
+    window.showMinimized();
+}
+
 void SendQueuedRequests() {}
 
 } // namespace platform

@@ -3,6 +3,9 @@
 #include "display/xcb/QtConnection.h"
 #include "display/xcb/XcbReply.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -224,6 +227,120 @@ bool IsMinimised(const QWidget& window)
         && *static_cast<const quint32*>(xcb_get_property_value(reply.get())) == iconic;
 }
 
+void AskToMinimise(QWidget& window)
+{
+    xcb_connection_t* connection = QtXcbConnection();
+    if (connection == nullptr) {
+        window.showMinimized();
+        return;
+    }
+    static const auto [changeState] = atoms<1>(connection, {"WM_CHANGE_STATE"});
+    constexpr quint32 iconic = 3;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = changeState;
+    message.data.data32[0] = iconic;
+    xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+QString ManagedTitle(const QString& title)
+{
+    qsizetype first = 0;
+    while (first < title.size() && title[first] == QLatin1Char(' '))
+        ++first;
+    return title.mid(first);
+}
+
+namespace {
+
+// Sees the requests that other programs send the window manager through the
+// root window, which reach the program once it listens to the root window's
+// children (the manager alone may redirect them). It lives as long as the
+// application.
+class RootRequests : public QObject, public QAbstractNativeEventFilter {
+public:
+    RootRequests(xcb_connection_t* connection, std::function<void(QWidget&)> requested)
+        : QObject(QCoreApplication::instance()),
+          m_root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root), m_requested(std::move(requested))
+    {
+        m_requests = atoms<15>(connection,
+            {"_NET_ACTIVE_WINDOW", "WM_CHANGE_STATE", "_KDE_WM_CHANGE_STATE", "_NET_WM_STATE",
+             "_NET_REQUEST_FRAME_EXTENTS", "_NET_CLOSE_WINDOW", "_NET_MOVERESIZE_WINDOW", "_NET_WM_MOVERESIZE",
+             "_NET_RESTACK_WINDOW", "_NET_WM_DESKTOP", "_NET_NUMBER_OF_DESKTOPS", "_NET_DESKTOP_GEOMETRY",
+             "_NET_DESKTOP_VIEWPORT", "_NET_CURRENT_DESKTOP", "_NET_SHOWING_DESKTOP"});
+        // Qt listens to the root window for its own ends: the program's
+        // mask for it grows, and keeps what Qt asked.
+        const auto attributes = owned(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, m_root), nullptr));
+        const quint32 mask = (attributes != nullptr ? attributes->your_event_mask : 0U)
+            | quint32(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+        xcb_change_window_attributes(connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7FU) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+            if (request->format != 32 || std::find(m_requests.begin(), m_requests.end(), request->type) == m_requests.end())
+                return false;
+            if (request->type != m_requests[0])
+                return true;
+            // Qt's own requests name the program's active window as the
+            // sender's: a taskbar names one of its own, or none.
+            QWidget* window = QWidget::find(request->window);
+            if (window != nullptr && QWidget::find(request->data.data32[2]) == nullptr)
+                m_requested(*window);
+            return true;
+        }
+        // What the other programs' windows do, which only the requests were
+        // listened for: Qt has no use for it.
+        case XCB_CREATE_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY: {
+            // The notices share their layout up to the window told of.
+            const auto* notice = static_cast<const xcb_map_notify_event_t*>(message);
+            return notice->event == m_root && notice->window != m_root;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    xcb_window_t m_root;
+    // The requests that programs send the manager, the program's own among
+    // them: Qt never had them before the program
+    // listened to the root window, and has no use for them. The first is
+    // the activation.
+    std::array<xcb_atom_t, 15> m_requests{};
+    std::function<void(QWidget&)> m_requested;
+};
+
+} // namespace
+
+void WatchActivationRequests(std::function<void(QWidget& window)> requested)
+{
+    xcb_connection_t* connection = QtXcbConnection();
+    if (connection == nullptr)
+        return;
+    QCoreApplication::instance()->installNativeEventFilter(new RootRequests(connection, std::move(requested)));
+}
+
 void SendQueuedRequests()
 {
     if (xcb_connection_t* connection = QtXcbConnection())
@@ -247,6 +364,31 @@ std::optional<FrameRequest> g_sentAhead;
 bool kindKnown(const QWidget& window)
 {
     return g_lastAnswer && g_lastAnswer->kind == window.windowFlags();
+}
+
+// The frame that the manager put round a window of the program that it has
+// framed, read from that window, one of the same kind if there is one:
+// kwin answers no request for a frame, and a window placed about its centre
+// would show up to a pixel off, as the manager rounds half of the frame's
+// height its own way. The managers that do not answer (kwin, fluxbox) frame
+// the screens opened over others as they frame the main window.
+std::optional<QMargins> framedAlike(const QWidget& window)
+{
+    xcb_connection_t* connection = QtXcbConnection();
+    if (connection == nullptr)
+        return std::nullopt;
+    static const auto [extents] = atoms<1>(connection, {"_NET_FRAME_EXTENTS"});
+    std::optional<QMargins> otherKind;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &window || !other->testAttribute(Qt::WA_WState_Created))
+            continue;
+        const auto frame = frameExtents(connection, static_cast<xcb_window_t>(other->internalWinId()), extents);
+        if (frame && other->windowFlags() == window.windowFlags())
+            return frame;
+        if (frame && !otherKind)
+            otherKind = frame;
+    }
+    return otherKind;
 }
 
 } // namespace
@@ -273,7 +415,9 @@ std::optional<QMargins> AskFrameExtents(QWidget& window)
     std::optional<FrameRequest> sent = std::exchange(g_sentAhead, std::nullopt);
     if (!sent || sent->window != window.winId() || sent->kind != window.windowFlags())
         sent = sendRequest(window);
-    const std::optional<QMargins> frame = sent ? awaitAnswer(*sent) : std::nullopt;
+    std::optional<QMargins> frame = sent ? awaitAnswer(*sent) : std::nullopt;
+    if (!frame)
+        frame = framedAlike(window);
     if (frame)
         g_lastAnswer = Answer{*frame, window.windowFlags()};
     return frame;

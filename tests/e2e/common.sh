@@ -63,10 +63,12 @@ screenshot()
     echo "$dump"
 }
 
-# A title as an extended regular expression that matches it alone.
+# A title as an extended regular expression that matches it alone, with or
+# without the spaces it begins with: the X11 program hands the window manager
+# its titles without them.
 title_pattern()
 {
-    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')"
+    printf '^ *%s$' "$(printf '%s' "$1" | sed 's/^ *//; s/[][\.*^$(){}?+|/]/\\&/g')"
 }
 
 # The id of the visible window with exactly this title, or nothing.

@@ -315,15 +315,17 @@ visible_titles()
     done
 }
 
-# Checks that the windows showing are exactly these, bottom to top.
+# Checks that the windows showing are exactly these, bottom to top, by their
+# titles as the window manager is handed them: without the spaces they begin
+# with.
 # usage: expect_only_visible TITLE...
 expect_only_visible()
 {
     local expected actual
-    expected=$(printf '%s\n' "$@")
+    expected=$(printf '%s\n' "$@" | sed 's/^ *//')
     # Let a window that is on its way out finish going.
     local deadline=$(( $(now_ms) + 2000 ))
-    until actual=$(visible_titles) && [ "$actual" = "$expected" ]; do
+    until actual=$(visible_titles | sed 's/^ *//') && [ "$actual" = "$expected" ]; do
         [ "$(now_ms)" -lt "$deadline" ] || fail "the display shows other windows than: $(printf '"%s" ' "$@")"
         sleep 0.05
     done

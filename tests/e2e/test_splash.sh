@@ -9,8 +9,8 @@ source "$(dirname "$0")/lib.sh"
 window_letter()
 {
     if [[ $1 =~ $CREDITS_TITLE_PATTERN ]]; then echo C
-    elif [ "$1" = "$INTRO_TITLE" ]; then echo I
-    elif [ "$1" = "$MAIN_TITLE" ]; then echo M
+    elif [[ $1 =~ $(title_pattern "$INTRO_TITLE") ]]; then echo I
+    elif [[ $1 =~ $(title_pattern "$MAIN_TITLE") ]]; then echo M
     else echo X
     fi
 }
