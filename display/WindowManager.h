@@ -66,6 +66,13 @@ bool IsMinimised(const QWidget& window);
 // the title as it is.
 QString ManagedTitle(const QString& title);
 
+// Names the program's taskbar button on the window that has it, for the
+// taskbars that read the name the window manager shows for a window
+// (_NET_WM_VISIBLE_NAME) before its title. A manager that shows another
+// name sets its own there; one that shows the title leaves this one, and
+// its title bar still shows the title. Nothing without X11.
+void NameTaskbarButton(QWidget& window, const QString& name);
+
 // Calls back, with the window it names, each time another program, such
 // as a taskbar, asks the window manager to activate a window of this one
 // (the freedesktop _NET_ACTIVE_WINDOW request, sent to the root window):

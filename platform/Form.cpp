@@ -334,8 +334,10 @@ void Form::prepareShowing()
 {
     // Taskbars that read a window's icon name show the application's title
     // on the program's button, or before it is named, during the splash,
-    // the program's own name; the others show the title the manager is
-    // handed, which Qt hands it again each time it makes the native window.
+    // the program's own name; those that read the name the manager shows
+    // show the application's title where the manager leaves that name to
+    // the program; the others show the title the manager is handed, which
+    // Qt hands it again each time it makes the native window.
     // A screen opened over another has no button of its own; a screen
     // minimised with its chain opens again restored.
     QString name = ApplicationTitle();
@@ -345,7 +347,10 @@ void Form::prepareShowing()
         setWindowIconText(name);
     create();
     windowHandle()->setTitle(ManagedTitle(windowTitle()));
-    PrepareMapping(*this, windowHandle()->transientParent() == nullptr);
+    const bool ownButton = windowHandle()->transientParent() == nullptr;
+    if (ownButton && !ApplicationTitle().isEmpty())
+        NameTaskbarButton(*this, ApplicationTitle());
+    PrepareMapping(*this, ownButton);
 }
 
 void Form::showPrepared()

@@ -34,6 +34,8 @@ void MoveUnmapped(QWidget&, QPoint) {}
 
 void PrepareMapping(QWidget&, bool) {}
 
+void NameTaskbarButton(QWidget&, const QString&) {}
+
 bool IsMinimised(const QWidget& window)
 {
     return window.isMinimized();

@@ -170,6 +170,17 @@ void PrepareMapping(QWidget& window, bool ownTaskbarButton)
     setHint<9>(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, stateHint, 2, normalState);
 }
 
+void NameTaskbarButton(QWidget& window, const QString& name)
+{
+    xcb_connection_t* connection = QtXcbConnection();
+    if (connection == nullptr)
+        return;
+    static const auto [visibleName, utf8] = atoms<2>(connection, {"_NET_WM_VISIBLE_NAME", "UTF8_STRING"});
+    const QByteArray text = name.toUtf8();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), visibleName,
+                        utf8, 8, static_cast<quint32>(text.size()), text.constData());
+}
+
 void MapAboutCentre(QWidget& window, const std::function<void()>& show)
 {
     xcb_connection_t* connection = QtXcbConnection();

@@ -3,7 +3,8 @@
 # with the window manager of its desktop, the program started after the
 # panel, as a desktop session starts it: one program button on the panel
 # from the first splash screen on, read from the panel through AT-SPI, its
-# label the title from its first letter; during a search three screens
+# label the title from its first letter, or "Sortiva" where the panel reads
+# the name the manager shows and the manager leaves it to the program; during a search three screens
 # deep, a click on that button minimises the whole chain and a second one
 # brings it back with its top screen in front and active.
 # usage: test_panels.sh xfce|lxde|lxqt|plasma
@@ -52,6 +53,10 @@ log "display $DISPLAY: $panel_name on $WINDOW_MANAGER"
 
 # A title as the window manager and the panels are handed it.
 bare() { sed 's/^ *//' <<<"$1"; }
+# Whether a label is the main window's button's: the application's title
+# where the manager leaves the name it shows to the program (xfwm4), else the
+# main screen's title from its first letter.
+main_label() { [ "$1" = Sortiva ] || [ "$1" = "$(bare "$MAIN_TITLE")" ]; }
 # The panel's buttons that stand for the program: those that say one of the
 # titles of its screens, or its name.
 program_buttons()
@@ -89,7 +94,7 @@ while :; do
     samples=$(( samples + 1 ))
     [ -z "$label" ] || [[ $seen == *"[$label]"* ]] || { seen+="[$label]"; log "the program's button says \"$label\""; }
     main=$(visible_window "$MAIN_TITLE") || true
-    [ -z "$main" ] || [ "$label" != "$(bare "$MAIN_TITLE")" ] || break
+    [ -z "$main" ] || ! main_label "$label" || break
     # The intro screen shares the credits screen's button.
     if [ -n "$(visible_window "$INTRO_TITLE")" ] && [ -n "$label" ]; then
         [ "$label" = "$(bare "$CREDITS_TITLE")" ] ||
@@ -154,7 +159,7 @@ chain+=("$(find_window "$METAL_QUESTION_TITLE")")
 press "${chain[-1]}" n
 chain+=("$(find_window "$PH_TITLE")")
 wait_active "${chain[-1]}"
-[ "$(program_buttons | cut -d'|' -f2)" = "$(bare "$MAIN_TITLE")" ] ||
+main_label "$(program_buttons | cut -d'|' -f2)" ||
     fail "during the search the panel shows for the program: $(program_buttons | tr '\n' '/')"
 screenshot chain >/dev/null
 click_button
