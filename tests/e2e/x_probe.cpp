@@ -41,9 +41,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,24 +188,40 @@ std::uint64_t hashOf(const XImage& image)
     return hash;
 }
 
-int looks(Display* display, Window window, int x, int y, unsigned width, unsigned height, double seconds,
-          double period)
+// Reads a rectangle of a window again and again for the given seconds;
+// each reading is what judge makes of the rectangle's picture, with its time
+// from the start. Nothing when the window cannot be read.
+template <class Judge>
+auto sample(Display* display, Window window, int x, int y, unsigned width, unsigned height, double seconds,
+            Judge judge) -> std::optional<std::vector<std::pair<double, decltype(judge(std::declval<XImage&>()))>>>
 {
-    if (window == None)
-        return 3;
-    std::vector<Reading> readings;
+    std::vector<std::pair<double, decltype(judge(std::declval<XImage&>()))>> readings;
     const double start = nowMilliseconds();
     while (nowMilliseconds() - start < seconds * 1000) {
         XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
         const double time = nowMilliseconds();
         if (image == nullptr) {
             std::fprintf(stderr, "x_probe: the window cannot be read\n");
-            return 3;
+            return std::nullopt;
         }
-        readings.push_back({time - start, hashOf(*image)});
+        readings.emplace_back(time - start, judge(*image));
         XDestroyImage(image);
         std::this_thread::sleep_for(kReadingPause);
     }
+    return readings;
+}
+
+int looks(Display* display, Window window, int x, int y, unsigned width, unsigned height, double seconds,
+          double period)
+{
+    if (window == None)
+        return 3;
+    const auto sampled = sample(display, window, x, y, width, height, seconds, hashOf);
+    if (!sampled)
+        return 3;
+    std::vector<Reading> readings;
+    for (const auto& [time, look] : *sampled)
+        readings.push_back({time, look});
 
     // The first reading of each look; the first and the last look are cut
     // by the start and the end of the readings.
@@ -292,19 +310,13 @@ int fade(Display* display, Window window, int x, int y, unsigned width, unsigned
         double time;
         int step;
     };
+    const auto sampled = sample(display, window, x, y, width, height, seconds,
+                                [&](XImage& image) { return stepOf(image, full, colours); });
+    if (!sampled)
+        return 3;
     std::vector<StepReading> readings;
-    const double start = nowMilliseconds();
-    while (nowMilliseconds() - start < seconds * 1000) {
-        XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
-        const double time = nowMilliseconds();
-        if (image == nullptr) {
-            std::fprintf(stderr, "x_probe: the window cannot be read\n");
-            return 3;
-        }
-        readings.push_back({time - start, stepOf(*image, full, colours)});
-        XDestroyImage(image);
-        std::this_thread::sleep_for(kReadingPause);
-    }
+    for (const auto& [time, step] : *sampled)
+        readings.push_back({time, step});
 
     // Before its first paint a window that has just shown holds what lay
     // beneath it, which may look like a step: a step seen from the very
