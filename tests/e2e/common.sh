@@ -103,3 +103,25 @@ wait_gone()
 }
 
 window_absent() { [ -z "$(visible_window "$1")" ]; }
+
+# Waits until a grab of the window shows the canister picture FILE pixel for
+# pixel with its top-left corner at (LEFT, TOP) of the grab, and keeps that
+# grab; fails once WINDOW_TIMEOUT has passed, keeping the last one.
+# usage: await_canister_picture WINDOW FILE LEFT TOP
+await_canister_picture()
+{
+    local window=$1 file=$2 size dump differing code
+    code=${file##*/Bidon_}
+    size=$(identify -format '%wx%h' "$file")
+    park_pointer
+    local deadline=$(( $(now_ms) + WINDOW_TIMEOUT * 1000 ))
+    while :; do
+        dump=$(grab --window "$window" "canister-${code%.BMP}")
+        differing=$(convert "xwd:$dump" -crop "$size+$3+$4" +repage miff:- | compare -metric AE miff:- "$file" null: 2>&1 || true)
+        [ "$differing" != 0 ] || break
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            fail "the canister screen does not show $(basename "$file") at ($CANISTER_PICTURE_LEFT, $CANISTER_PICTURE_TOP): $differing pixels differ (its grab: $(keep "$dump"))"
+        sleep 0.2
+    done
+    keep "$dump" >/dev/null
+}

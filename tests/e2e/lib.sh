@@ -634,22 +634,8 @@ picture_size() { identify -format '%w %h' "$1"; }
 # usage: expect_canister_picture WINDOW CODE
 expect_canister_picture()
 {
-    local window=$1 code=$2 file="$PROGRAM_DIR/Bidon_$2.BMP"
-    local size place dump differing
-    size=($(picture_size "$file"))
-    place="${size[0]}x${size[1]}+$CANISTER_PICTURE_LEFT+$CANISTER_PICTURE_TOP"
-    park_pointer
-    local deadline=$(( $(now_ms) + WINDOW_TIMEOUT * 1000 ))
-    while :; do
-        dump=$(grab --window "$window" "canister-$code")
-        differing=$(convert "xwd:$dump" -crop "$place" +repage miff:- | compare -metric AE miff:- "$file" null: 2>&1 || true)
-        [ "$differing" != 0 ] || break
-        [ "$(now_ms)" -lt "$deadline" ] ||
-            fail "the canister screen does not show Bidon_$code.BMP at ($CANISTER_PICTURE_LEFT, $CANISTER_PICTURE_TOP): $differing pixels differ (its grab: $(keep "$dump"))"
-        sleep 0.2
-    done
-    keep "$dump" >/dev/null
-    log "the canister screen shows Bidon_$code.BMP"
+    await_canister_picture "$1" "$PROGRAM_DIR/Bidon_$2.BMP" "$CANISTER_PICTURE_LEFT" "$CANISTER_PICTURE_TOP"
+    log "the canister screen shows Bidon_$2.BMP"
 }
 
 # Checks that the canister screen, once drawn, shows no picture: where it

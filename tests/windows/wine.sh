@@ -412,36 +412,16 @@ keep()
     echo "$png"
 }
 
-# How many pixels of a region of a dump differ from a picture file, the
-# region's top-left corner given.
-# usage: pixels_differing DUMP PICTURE LEFT TOP
-pixels_differing()
-{
-    local size
-    size=$(identify -format '%wx%h' "$2")
-    convert "xwd:$1" -crop "$size+$3+$4" +repage miff:- | compare -metric AE miff:- "$2" null: 2>&1 || true
-}
-
 # Checks that the canister screen shows the picture of this code, pixel for
 # pixel, with its top-left corner where the design puts it in the client
 # area; waits for the screen to draw it.
 # usage: expect_canister_picture CODE
 expect_canister_picture()
 {
-    local file="$SORTIVA_PICTURE_DIR/Bidon_$1.BMP" client dump differing
-    park_pointer
+    local client
     client=($(client_offset "$CANISTER_TITLE"))
-    local left=$(( client[0] + CANISTER_PICTURE_LEFT )) top=$(( client[1] + CANISTER_PICTURE_TOP ))
-    local deadline=$(( $(now_ms) + WINDOW_TIMEOUT * 1000 ))
-    while :; do
-        dump=$(grab --window "$CANISTER_TITLE" "canister-$1")
-        differing=$(pixels_differing "$dump" "$file" "$left" "$top")
-        [ "$differing" != 0 ] || break
-        [ "$(now_ms)" -lt "$deadline" ] ||
-            fail "the canister screen does not show Bidon_$1.BMP at ($CANISTER_PICTURE_LEFT, $CANISTER_PICTURE_TOP): $differing pixels differ (its grab: $(keep "$dump"))"
-        sleep 0.2
-    done
-    keep "$dump" >/dev/null
+    await_canister_picture "$CANISTER_TITLE" "$SORTIVA_PICTURE_DIR/Bidon_$1.BMP" \
+        $(( client[0] + CANISTER_PICTURE_LEFT )) $(( client[1] + CANISTER_PICTURE_TOP ))
     log "the canister screen shows Bidon_$1.BMP at its place"
 }
 
