@@ -263,9 +263,10 @@ private:
         QWindow* target = QGuiApplication::modalWindow();
         if (target == nullptr || !target->isVisible()) {
             target = IsWindow(m_lastActive) && IsWindowVisible(m_lastActive) ? qtWindow(m_lastActive) : nullptr;
-            const std::vector<HWND> shown = ownedWindows(true);
-            if (target == nullptr && !shown.empty())
-                target = qtWindow(shown.front());
+            if (target == nullptr) {
+                const std::vector<HWND> shown = ownedWindows(true);
+                target = shown.empty() ? nullptr : qtWindow(shown.front());
+            }
         }
         if (target != nullptr)
             target->requestActivate();
