@@ -1,5 +1,6 @@
 #include "animation/AnimationClock.h"
 
+#include "display/ServerPictures.h"
 #include "system/Clock.h"
 
 #include <QEvent>
@@ -49,9 +50,11 @@ public:
 
     // One clock's timer fired: it and every clock whose boundary has passed
     // take their steps in this one wake-up, after the steps of the next span
-    // have been given, if they are due.
+    // have been given, if they are due. The pictures their steps show reach
+    // the display together.
     void serve(AnimationClock* woken)
     {
+        const platform::ServerPictures::Batch together;
         const qint64 time = now();
         if (time >= nextGiving())
             giveAhead(time);

@@ -33,8 +33,8 @@ int main(int argc, char** argv)
 
     platform::SetBusyCursor(true);
     fonts.waitUntilRead();
-    // The first wait of the splash sequence loads the working screens' fonts.
-    QTimer::singleShot(0, &qtApplication, LoadScreenFonts);
+    // The first wait of the splash sequence loads the working screens' fonts and glyphs.
+    QTimer::singleShot(0, &qtApplication, LoadScreenFontsAndGlyphs);
     SplashScreens splash = RunSplashSequence();
 
     application.setTitle(QStringLiteral("Sortiva"));

@@ -12,7 +12,9 @@
 #include "screens/Esp_tox.h"
 #include "screens/Tox_o_n.h"
 
+#include <QDirIterator>
 #include <QFontMetrics>
+#include <QPixmap>
 
 namespace {
 
@@ -27,7 +29,7 @@ std::span<const ScreenFont> ScreenFonts()
     return kScreenFonts;
 }
 
-void LoadScreenFonts()
+void LoadScreenFontsAndGlyphs()
 {
     const double ratio = platform::DisplayLayoutScale().ratio;
     for (const ScreenFont& design : kScreenFonts) {
@@ -36,6 +38,9 @@ void LoadScreenFonts()
         // Measuring loads the font, which Qt then keeps for the controls.
         QFontMetrics(font).height();
     }
+    // The buttons' glyphs, which Qt keeps once read.
+    for (QDirIterator glyph(QStringLiteral(":/glyphs")); glyph.hasNext();)
+        QPixmap(glyph.next());
 }
 
 void CreateWorkingScreens(platform::Application& application)

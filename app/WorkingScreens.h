@@ -16,10 +16,10 @@ struct ScreenFont {
 // Every such font of the screens' forms.
 std::span<const ScreenFont> ScreenFonts();
 
-// Loads the screens' fonts at the display's scale, so that the working
-// screens find them loaded when they are built: the splash screens' waits
-// have the time for it.
-void LoadScreenFonts();
+// Loads the screens' fonts at the display's scale and reads their buttons'
+// glyphs, so that the working screens find them ready when they are built:
+// the splash screens' waits have the time for it.
+void LoadScreenFontsAndGlyphs();
 
 // Creates the nine working screens, hidden, in their order: the main screen
 // first, so that it becomes the main window.

@@ -14,6 +14,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +58,11 @@ public:
 
     bool usable() const { return xcb_connection_has_error(m_connection) == 0; }
 
-    // The managed window with exactly this title, or none.
+    // The managed window with exactly this title, or none. Sortiva hands
+    // the manager its titles without their leading spaces.
     xcb_window_t windowTitled(const std::string& title) const
     {
+        const std::string managed = title.substr(std::min(title.find_first_not_of(' '), title.size()));
         auto list = owned(xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, m_root, m_clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr));
         if (!list)
@@ -67,7 +70,8 @@ public:
         const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
         const int count = xcb_get_property_value_length(list.get()) / int(sizeof(xcb_window_t));
         for (int index = 0; index < count; ++index) {
-            if (titleOf(windows[index]) == title)
+            const std::string shown = titleOf(windows[index]);
+            if (shown == title || shown == managed)
                 return windows[index];
         }
         return XCB_WINDOW_NONE;

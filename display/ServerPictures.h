@@ -15,10 +15,13 @@ namespace platform {
 // through the same pictures many times a second costs the display
 // connection almost nothing this way.
 //
-// Serves only where the display server keeps pictures (X11), for a screen
-// whose window is created and of 24-bit true colour, and pictures of Qt's
-// RGB32 format at one pixel per pixel; show() says when it cannot, and the
-// widget then paints through Qt as usual.
+// The pictures stay in the server only where it keeps pictures (X11), for a
+// screen whose window is created and of 24-bit true colour, and pictures of
+// Qt's RGB32 format at one pixel per pixel. Elsewhere show() copies the
+// picture straight into the screen's image in the program and flushes only
+// its area, past Qt's repaint pass and the widget's paint event: the picture
+// must hold exactly what the widget's paint would draw there. show() says
+// when it cannot serve, and the widget then paints through Qt as usual.
 class ServerPictures {
 public:
     explicit ServerPictures(QWidget* widget);
@@ -27,9 +30,10 @@ public:
     ServerPictures& operator=(const ServerPictures&) = delete;
 
     // Shows the picture in the widget with its top-left corner at the given
-    // place, and keeps it in the server under its slot number; the picture
-    // goes to the server again only when the image in that slot changes.
-    // Returns false, having shown nothing, when it cannot serve.
+    // place, where siblings and children do not cover it, and keeps it in
+    // the server under its slot number; the picture goes to the server again
+    // only when the image in that slot changes. Returns false, having shown
+    // nothing, when it cannot serve.
     bool show(int slot, const QImage& picture, QPoint at);
 
     // Whether showLater() can serve now.
@@ -43,6 +47,18 @@ public:
     // Gives back the pictures kept in the server; the copies given for later
     // that show them come to nothing.
     void clear();
+
+    // The pictures that show() draws while a batch lives reach the display
+    // together when the last batch ends, each window's in one flush; outside
+    // any batch each goes at once. An animation's tick opens one around the
+    // steps it takes.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 
 private:
     // The display server's side, made by the backend the build chose.

@@ -127,6 +127,12 @@ void ServerPictures::clear()
     m_server->clear();
 }
 
+// The copies of one tick already go out together, when Qt writes its
+// connection before the event loop waits.
+ServerPictures::Batch::Batch() = default;
+
+ServerPictures::Batch::~Batch() = default;
+
 ServerPictures::Server::~Server()
 {
     // Once Qt's connection is closed, the server has freed everything.

@@ -5,10 +5,12 @@
 
 #include "tests/support/NamedColours.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QFont>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QRegion>
 #include <QTimer>
@@ -61,6 +63,28 @@ inline QFont pixelFont(int pixels, bool bold = true)
 inline QImage picture(QWidget& widget)
 {
     return widget.grab().toImage();
+}
+
+// What a screen's window holds: the image the display gets at each flush,
+// in device-independent pixels as long as the test runs at one pixel per pixel.
+inline QImage windowImage(QWidget& screen)
+{
+    const auto* image = dynamic_cast<const QImage*>(screen.backingStore()->paintDevice());
+    return image != nullptr ? image->copy() : QImage();
+}
+
+// Paints straight into the window's image, as no widget would, to see which
+// pixels a later drawing leaves alone.
+inline void markWindow(QWidget& screen, const QRegion& area, const QColor& colour)
+{
+    QBackingStore* store = screen.backingStore();
+    store->beginPaint(area);
+    {
+        QPainter painter(store->paintDevice());
+        for (const QRect& part : area)
+            painter.fillRect(part, colour);
+    }
+    store->endPaint();
 }
 
 // The smallest rectangle that holds every pixel of exactly this colour.

@@ -28,7 +28,7 @@ private slots:
     void fadeStepAfter();
     void fadingCaptionShowsItsStep_data();
     void fadingCaptionShowsItsStep();
-    void fadeStepRepaintsOnlyTheText();
+    void fadeStepDrawsOnlyTheText();
     void fadingCaptionFollowsTextAndFont_data();
     void fadingCaptionFollowsTextAndFont();
     void oneShotFadeStopsWaking();
@@ -139,7 +139,7 @@ void TAHMFadingLabelTest::fadingCaptionShowsItsStep()
     QCOMPARE(contains(image, kMaroon), step == 15);
 }
 
-void TAHMFadingLabelTest::fadeStepRepaintsOnlyTheText()
+void TAHMFadingLabelTest::fadeStepDrawsOnlyTheText()
 {
     ManualTime time;
     auto stage = makeStage(kMaroon);
@@ -147,17 +147,33 @@ void TAHMFadingLabelTest::fadeStepRepaintsOnlyTheText()
     caption->setAutoSize(false);
     caption->setGeometry(10, 10, 600, 80);
     caption->setTimeSource(time.source());
+    // A sibling lying over the caption's last letters keeps its own pixels.
+    auto* cover = new QWidget(stage.get());
+    QPalette green = cover->palette();
+    green.setColor(QPalette::Window, kGreen);
+    cover->setPalette(green);
+    cover->setAutoFillBackground(true);
+    const QRect text = caption->textRect().translated(caption->pos());
+    cover->setGeometry(text.right() - 20, text.top(), 40, text.height());
     time.now = 15; // one millisecond before the first step
     PaintSpy spy(caption);
     showAndWait(*stage);
     QTRY_VERIFY(spy.paints > 0);
-    QCOMPARE(spy.painted, QRegion(caption->rect()));
-
-    spy.clear();
-    time.now = 16;
-    QTRY_VERIFY(spy.paints > 0);
+    QCOMPARE(spy.painted, QRegion(caption->rect()) - cover->geometry().translated(-caption->pos()));
     QVERIFY(caption->textRect().width() < caption->width() / 2);
-    QCOMPARE(spy.painted, QRegion(caption->textRect()));
+
+    // Whichever way the step reaches the window, through Qt's repaint pass
+    // or copied into its image, it draws the text and nothing more.
+    const QRegion untouched = QRegion(caption->geometry()) - text - cover->geometry();
+    markWindow(*stage, untouched, kFuchsia);
+    const QColor firstStep = TAHMFadingLabel::fadeColour(kFace, kMaroon, 1, 16);
+    time.now = 16;
+    QTRY_VERIFY(contains(windowImage(*stage).copy(text), firstStep));
+    const QImage window = windowImage(*stage);
+    QVERIFY(!contains(window.copy(text), kFuchsia));
+    for (const QRect& part : untouched)
+        QVERIFY(isPlain(window.copy(part), kFuchsia));
+    QVERIFY(isPlain(window.copy(cover->geometry()), kGreen));
 }
 
 void TAHMFadingLabelTest::fadingCaptionFollowsTextAndFont_data()
