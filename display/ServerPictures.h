@@ -18,8 +18,7 @@ namespace platform {
 // The pictures stay in the server only where it keeps pictures (X11), for a
 // screen whose window is created and of 24-bit true colour, and pictures of
 // Qt's RGB32 format at one pixel per pixel. Elsewhere show() copies the
-// picture straight into the screen's image in the program and flushes only
-// its area, past Qt's repaint pass and the widget's paint event: the picture
+// picture into Qt's image of the window (display/WindowImage.h): the picture
 // must hold exactly what the widget's paint would draw there. show() says
 // when it cannot serve, and the widget then paints through Qt as usual.
 class ServerPictures {
@@ -48,10 +47,10 @@ public:
     // that show them come to nothing.
     void clear();
 
-    // The pictures that show() draws while a batch lives reach the display
-    // together when the last batch ends, each window's in one flush; outside
-    // any batch each goes at once. An animation's tick opens one around the
-    // steps it takes.
+    // The pictures that show() copies into Qt's image of a window while a
+    // batch lives reach the display together when the last batch ends, each
+    // window's in one flush; outside any batch each goes at once. An
+    // animation's tick opens one around the steps it takes.
     class Batch {
     public:
         Batch();

@@ -1,5 +1,6 @@
 #include "display/ServerPictures.h"
 
+#include "display/WindowImage.h"
 #include "display/xcb/QtConnection.h"
 #include "display/xcb/ServerTimeline.h"
 #include "display/xcb/XcbReply.h"
@@ -127,12 +128,6 @@ void ServerPictures::clear()
     m_server->clear();
 }
 
-// The copies of one tick already go out together, when Qt writes its
-// connection before the event loop waits.
-ServerPictures::Batch::Batch() = default;
-
-ServerPictures::Batch::~Batch() = default;
-
 ServerPictures::Server::~Server()
 {
     // Once Qt's connection is closed, the server has freed everything.
@@ -181,8 +176,10 @@ std::vector<ServerPictures::Server::Piece> ServerPictures::Server::piecesAt(QPoi
 bool ServerPictures::Server::show(int slot, const QImage& picture, QPoint at)
 {
     const Kept* kept = keep(slot, picture);
+    // Where the server cannot keep it (another platform than X11, another
+    // depth), the picture goes into Qt's image of the window.
     if (kept == nullptr)
-        return false;
+        return CopyIntoWindowImage(*m_widget, picture, at);
     for (const Piece& piece : piecesAt(at, *kept))
         xcb_copy_area(m_connection, kept->pixmap, m_window, m_context, qint16(piece.area.x()),
                       qint16(piece.area.y()), qint16(piece.place.x()), qint16(piece.place.y()),
