@@ -169,8 +169,12 @@ void TAHMFadingLabelTest::fadeStepDrawsOnlyTheText()
     const QColor firstStep = TAHMFadingLabel::fadeColour(kFace, kMaroon, 1, 16);
     time.now = 16;
     QTRY_VERIFY(contains(windowImage(*stage).copy(text), firstStep));
-    const QImage window = windowImage(*stage);
-    QVERIFY(!contains(window.copy(text), kFuchsia));
+    const QImage window = windowImage(*stage).convertToFormat(QImage::Format_RGB32);
+    // The text's pixels are those the caption's own paint gives at this
+    // step, where they are.
+    const QImage painted = picture(*caption).convertToFormat(QImage::Format_RGB32);
+    for (const QRect& part : QRegion(text) - cover->geometry())
+        QCOMPARE(window.copy(part), painted.copy(part.translated(-caption->pos())));
     for (const QRect& part : untouched)
         QVERIFY(isPlain(window.copy(part), kFuchsia));
     QVERIFY(isPlain(window.copy(cover->geometry()), kGreen));
