@@ -31,3 +31,6 @@ target_link_libraries(damage_probe PRIVATE PkgConfig::XCB PkgConfig::XCB_DAMAGE)
 
 add_executable(wake_floor ${perf_dir}/wake_floor.cpp ${perf_dir}/ProbeSupport.h)
 target_link_libraries(wake_floor PRIVATE sortiva_platform)
+
+add_executable(caption_floor ${perf_dir}/caption_floor.cpp ${perf_dir}/ProbeSupport.h)
+target_link_libraries(caption_floor PRIVATE sortiva_bench_baseline sortiva_widgets)
