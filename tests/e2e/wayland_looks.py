@@ -129,6 +129,8 @@ def main():
         step = max(along for along in places.values() if along is not None)
         if step >= 0.3:
             shaded.append((index, step, places))
+    if not shaded:
+        fail("no shot shows the caption at a third of its colour or more")
     reference_index, reference_step, reference = max(shaded, key=lambda entry: entry[1])
     for index, step, places in shaded:
         for place, along in places.items():
