@@ -28,28 +28,31 @@ screen_letter()
 # 3.1 s after the credits and the main screen no sooner than 6.2 s, and the screens shown together
 # (as letters) in their order: the credits alone, the intro over them or
 # alone, the main screen alone.
-# The longest a look at the desktop takes, with the pause between looks.
-readonly LOOK_MS=150
-
+# A look at the desktop takes a few hundred milliseconds, the first ones
+# more, while Wine starts the program: a screen showed at the latest when
+# the look that first sees it ends, and the credits at the earliest when
+# the look before it began, which saw none, or when the program was
+# started. usage: watch_start STARTED_MS
 watch_start()
 {
-    local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 )) states="" seen="" letters letter title since credits=""
+    local deadline=$(( $(now_ms) + START_TIMEOUT * 1000 )) states="" seen="" letters letter title since
+    local credits="" look_began="" last_look_began=$1
     while :; do
         [ "$(now_ms)" -lt "$deadline" ] || fail "no main screen after $START_TIMEOUT s; the desktop showed:$states"
         program_running || fail "the program ended during start-up"
+        look_began=$(now_ms)
         letters=$(visible_titles | while IFS= read -r title; do screen_letter "$title"; done | sort | tr -d '\n')
         if [ -n "$letters" ] && [ "$letters" != "${states##* }" ]; then
-            [ -n "$credits" ] || credits=$(now_ms)
+            [ -n "$credits" ] || credits=$last_look_began
             since=$(( $(now_ms) - credits ))
             states+=" $letters"
-            log "the desktop shows the screens $letters (C credits, I intro, M main), $since ms after the credits"
-            # Each splash screen stays up 3.1 s before the next one shows;
-            # the credits may have been seen one look late.
+            log "the desktop shows the screens $letters (C credits, I intro, M main), at most $since ms after the credits"
+            # Each splash screen stays up 3.1 s before the next one shows.
             if [[ $letters == *I* && $seen != *I* ]]; then
-                [ "$since" -ge $(( 3100 - LOOK_MS )) ] || fail "the intro screen showed $since ms after the credits, before their 3.1 s"
+                [ "$since" -ge 3100 ] || fail "the intro screen showed $since ms after the credits at most, before their 3.1 s"
             fi
             if [ "$letters" = M ]; then
-                [ "$since" -ge $(( 6200 - LOOK_MS )) ] || fail "the main screen showed $since ms after the credits, before the splash screens' 6.2 s"
+                [ "$since" -ge 6200 ] || fail "the main screen showed $since ms after the credits at most, before the splash screens' 6.2 s"
             fi
             if [ "$letters" = M ]; then
                 expect_one_taskbar_button "the main screen"
@@ -68,6 +71,7 @@ watch_start()
             esac
         done
         [ "$letters" != M ] || break
+        last_look_began=$look_began
         sleep 0.05
     done
     [[ $states =~ ^\ C(\ CI)*(\ I)*\ M$ && $seen == CIM ]] ||
@@ -80,8 +84,9 @@ install_program
 note_what_install_made
 
 log "run 1: from the Start menu's shortcut"
+launched=$(now_ms)
 start_from_shortcut
-watch_start
+watch_start "$launched"
 wait_active "$MAIN_TITLE"
 expect_client_size "$MAIN_TITLE" 848 642
 
